@@ -1,0 +1,33 @@
+#pragma once
+// The sound half of the platform: sounds decoded whole at load, one voice
+// each, mixed on the audio device. Without a device it runs silent.
+
+#include <memory>
+
+namespace kirinuma::platform {
+
+class Audio {
+ public:
+  Audio();
+  ~Audio();
+  Audio(const Audio&) = delete;
+  Audio& operator=(const Audio&) = delete;
+
+  // Opens the output device; -1 when there is none (the layer then runs
+  // silent, answering every query as a silent sound would).
+  int Open();
+  void Close();
+
+  int LoadSoundFile(const char* path);
+  int StartSound(int sound, int mode, int from_start);
+  int HaltSound(int sound);
+  int QuerySoundPlaying(int sound);
+  int ReleaseAllSounds();
+  int HaltMusic();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kirinuma::platform

@@ -1,0 +1,52 @@
+#pragma once
+// The drawing half of the platform: the 640 x 480 RGB565 back and visible
+// screens, the picture store and the text renderer. Its operations mirror the
+// Platform members of the same names.
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+namespace kirinuma::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+class Graphics {
+ public:
+  Graphics();
+  ~Graphics();
+  Graphics(const Graphics&) = delete;
+  Graphics& operator=(const Graphics&) = delete;
+
+  int SelectTargetScreen(int target);  // -2 back screen, 0 visible screen
+  int EraseTargetScreen();
+  int MakeScreenColor(int red, int green, int blue);
+  int SetKeyColor(int red, int green, int blue);
+  int LoadImageFile(const char* path);
+  int ReleaseAllImages();
+  int BlitImage(int x, int y, int image, int keyed);
+  int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
+                    int keyed);
+  int SetClipRect(int left, int top, int right, int bottom);
+  int SetTintLevels(int red, int green, int blue);
+  int SelectBlendMode(int mode, int param);
+  int DrawText(int x, int y, int color, std::string_view text);
+  int ChangeDefaultFontHeight(int pixels);
+  int ChangeDefaultFontWeight(int thickness);
+
+  // Presenting. With the back screen as target, a present copies it onto the
+  // visible screen; the window then shows the visible screen's pixels.
+  int target() const;
+  void PresentBackToVisible();
+  const std::uint16_t* VisiblePixels() const;  // 640 x 480, row pitch 640
+  const std::uint16_t* BackPixels() const;
+  // Bytes held by pictures and screens, for the video-memory query.
+  std::int64_t BytesInUse() const;
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace kirinuma::platform

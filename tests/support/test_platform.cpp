@@ -1,0 +1,272 @@
+#include "support/test_platform.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace kirinuma::testing {
+
+TestPlatform::TestPlatform() = default;
+
+void TestPlatform::Record(const char* op, std::string text, std::vector<long long> args) {
+  if (record) calls.push_back({op, std::move(text), std::move(args)});
+}
+
+int TestPlatform::CountCalls(const std::string& op) const {
+  int n = 0;
+  for (const auto& c : calls) n += c.op == op;
+  return n;
+}
+
+std::vector<std::string> TestPlatform::Texts() const {
+  std::vector<std::string> out;
+  for (const auto& c : calls)
+    if (c.op == "DrawText") out.push_back(c.text);
+  return out;
+}
+
+void TestPlatform::SetLocalTime(int hour, int minute, int second) {
+  base_seconds_ = hour * 3600LL + minute * 60LL + second - now_us_ / 1'000'000;
+}
+
+std::string TestPlatform::ImagePath(int handle) const {
+  auto it = images_.find(handle);
+  return it == images_.end() ? std::string() : it->second;
+}
+std::string TestPlatform::SoundPath(int handle) const {
+  auto it = sounds_.find(handle);
+  return it == sounds_.end() ? std::string() : it->second;
+}
+int TestPlatform::SoundHandle(const std::string& path) const {
+  for (const auto& [h, p] : sounds_)
+    if (p == path) return h;
+  return -1;
+}
+bool TestPlatform::SoundIsPlaying(const std::string& path) const {
+  int h = SoundHandle(path);
+  return h != -1 && playing_.count(h);
+}
+void TestPlatform::FinishSound(int handle) { playing_.erase(handle); }
+
+int TestPlatform::AllowMultipleInstances(int allow) {
+  Record("AllowMultipleInstances", {}, {allow});
+  return 0;
+}
+int TestPlatform::SetWindowTitle(const char* title) {
+  Record("SetWindowTitle", title);
+  return 0;
+}
+int TestPlatform::EnableLogFile(int enable) {
+  Record("EnableLogFile", {}, {enable});
+  return 0;
+}
+int TestPlatform::SetWindowIconResource(int id) {
+  Record("SetWindowIconResource", {}, {id});
+  return 0;
+}
+int TestPlatform::ChangeWindowMode(int w) {
+  Record("ChangeWindowMode", {}, {w});
+  windowed = w;
+  if (started) target_screen = 0;
+  return 0;
+}
+int TestPlatform::ConfigureScreenMode(int w, int h, int bits, int refresh) {
+  Record("ConfigureScreenMode", {}, {w, h, bits, refresh});
+  return 0;
+}
+int TestPlatform::EnableAcceleratedScreen(int e) {
+  Record("EnableAcceleratedScreen", {}, {e});
+  return 0;
+}
+int TestPlatform::SetRunWhenInactive(int r) {
+  Record("SetRunWhenInactive", {}, {r});
+  return 0;
+}
+int TestPlatform::StartLibrary() {
+  Record("StartLibrary");
+  if (start_fails_) return -1;
+  started = true;
+  target_screen = 0;
+  return 0;
+}
+int TestPlatform::ShutDownLibrary() {
+  Record("ShutDownLibrary");
+  shut_down = true;
+  return 0;
+}
+const char* TestPlatform::LastStartError() const {
+  return start_fails_ ? "no display (test)" : "";
+}
+int TestPlatform::PumpWindowMessages() {
+  Record("PumpWindowMessages");
+  return closed_ ? 1 : 0;
+}
+std::intptr_t TestPlatform::GetMainWindow() { return 1; }
+int TestPlatform::IsWindowActive() { return active_ ? 1 : 0; }
+int TestPlatform::ShowMouseCursor(int show) {
+  Record("ShowMouseCursor", {}, {show});
+  return 0;
+}
+int TestPlatform::RemoveSystemMenu() {
+  Record("RemoveSystemMenu");
+  return 0;
+}
+int TestPlatform::Enable3DDrawing(int e) {
+  Record("Enable3DDrawing", {}, {e});
+  return fail_3d_ ? -1 : 0;
+}
+int TestPlatform::QueryScreenDepth() { return depth_; }
+int TestPlatform::QueryVideoMemory(int* total, int* free) {
+  if (total) *total = vram_total_;
+  if (free) *free = vram_free_;
+  return 0;
+}
+int TestPlatform::SelectTargetScreen(int target) {
+  Record("SelectTargetScreen", {}, {target});
+  target_screen = target;
+  return 0;
+}
+int TestPlatform::PresentFrame() {
+  Record("PresentFrame");
+  ++presents;
+  now_us_ += present_us;
+  return 0;
+}
+int TestPlatform::EraseTargetScreen() {
+  Record("EraseTargetScreen");
+  return 0;
+}
+int TestPlatform::MakeScreenColor(int r, int g, int b) {
+  return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
+}
+int TestPlatform::SetKeyColor(int r, int g, int b) {
+  Record("SetKeyColor", {}, {r, g, b});
+  return 0;
+}
+int TestPlatform::LoadImageFile(const char* path) {
+  Record("LoadImageFile", path);
+  if (failing_.count(path)) return -1;
+  if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
+  int h = next_handle_++;
+  images_[h] = path;
+  return h;
+}
+int TestPlatform::ReleaseAllImages(int) {
+  Record("ReleaseAllImages");
+  images_.clear();
+  return 0;
+}
+int TestPlatform::BlitImage(int x, int y, int image, int keyed) {
+  Record("BlitImage", ImagePath(image), {x, y, image, keyed});
+  return images_.count(image) ? 0 : -1;
+}
+int TestPlatform::BlitImagePart(int x, int y, int sx, int sy, int w, int h, int image, int keyed) {
+  Record("BlitImagePart", ImagePath(image), {x, y, sx, sy, w, h, image, keyed});
+  return images_.count(image) ? 0 : -1;
+}
+int TestPlatform::SetClipRect(int l, int t, int r, int b) {
+  Record("SetClipRect", {}, {l, t, r, b});
+  return 0;
+}
+int TestPlatform::SetTintLevels(int r, int g, int b) {
+  Record("SetTintLevels", {}, {r, g, b});
+  return 0;
+}
+int TestPlatform::SelectBlendMode(int mode, int param) {
+  Record("SelectBlendMode", {}, {mode, param});
+  return 0;
+}
+int TestPlatform::DrawText(int x, int y, int color, std::string_view text) {
+  Record("DrawText", std::string(text), {x, y, color, target_screen});
+  return 0;
+}
+int TestPlatform::ChangeDefaultFontHeight(int px) {
+  Record("ChangeDefaultFontHeight", {}, {px});
+  font_height = px;
+  return 0;
+}
+int TestPlatform::ChangeDefaultFontWeight(int t) {
+  Record("ChangeDefaultFontWeight", {}, {t});
+  font_weight = t;
+  return 0;
+}
+int TestPlatform::LoadSoundFile(const char* path) {
+  Record("LoadSoundFile", path);
+  if (failing_.count(path)) return -1;
+  if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
+  int h = next_handle_++;
+  sounds_[h] = path;
+  return h;
+}
+int TestPlatform::StartSound(int sound, int mode, int from_start) {
+  Record("StartSound", SoundPath(sound), {sound, mode, from_start});
+  if (!sounds_.count(sound)) return -1;
+  playing_.insert(sound);
+  return 0;
+}
+int TestPlatform::HaltSound(int sound) {
+  Record("HaltSound", SoundPath(sound), {sound});
+  playing_.erase(sound);
+  return sounds_.count(sound) ? 0 : -1;
+}
+int TestPlatform::QuerySoundPlaying(int sound) {
+  if (!sounds_.count(sound)) return -1;
+  return playing_.count(sound) ? 1 : 0;
+}
+int TestPlatform::ReleaseAllSounds(int) {
+  Record("ReleaseAllSounds");
+  sounds_.clear();
+  playing_.clear();
+  return 0;
+}
+int TestPlatform::HaltMusic() {
+  Record("HaltMusic");
+  return 0;
+}
+int TestPlatform::QueryKeyHeld(int code) { return keys_[code & 0xFF] ? 1 : 0; }
+int TestPlatform::QueryAnyInput() {
+  ++any_input_calls_;
+  if (any_input_after_calls >= 0 && any_input_calls_ > any_input_after_calls) return 1;
+  return any_input_ ? 1 : 0;
+}
+std::int64_t TestPlatform::GetMicrosecondClock(int) { return now_us_; }
+int TestPlatform::GetLocalDateTime(platform::DateTime* out) {
+  long long s = base_seconds_ + now_us_ / 1'000'000;
+  long long day = s / 86400;
+  s %= 86400;
+  if (s < 0) s += 86400;
+  out->year = 2026;
+  out->month = 12;
+  out->day = static_cast<int>(18 + day);
+  out->hour = static_cast<int>(s / 3600);
+  out->minute = static_cast<int>(s / 60 % 60);
+  out->second = static_cast<int>(s % 60);
+  return 0;
+}
+int TestPlatform::RandomUpTo(int n) {
+  if (draws_.empty()) {
+    if (seeded_) {
+      // Unbiased: reject the top partial range of the 32-bit output.
+      std::uint64_t range = static_cast<std::uint64_t>(n) + 1;
+      std::uint64_t limit = (std::uint64_t{1} << 32) / range * range;
+      std::uint64_t v;
+      do v = rng_(); while (v >= limit);
+      return static_cast<int>(v % range);
+    }
+    std::fprintf(stderr, "TestPlatform: RandomUpTo(%d) called with the script empty\n", n);
+    std::abort();
+  }
+  int v = draws_.front();
+  draws_.pop_front();
+  if (v < 0 || v > n) {
+    std::fprintf(stderr, "TestPlatform: scripted value %d is outside 0..%d\n", v, n);
+    std::abort();
+  }
+  return v;
+}
+void TestPlatform::Sleep(int ms) {
+  Record("Sleep", {}, {ms});
+  now_us_ += ms * 1000LL;
+}
+
+}  // namespace kirinuma::testing
