@@ -4,14 +4,20 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/audio.h"
 #include "platform/graphics.h"
 #include "platform/platform.h"
+#include "platform/present_pacing.h"
+#include "platform/random_source.h"
+#include "platform/x11_window.h"
 
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct _SDL_Joystick;
+union SDL_Event;
 
 namespace kirinuma::platform {
 
@@ -76,6 +82,39 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+
+  // Settings recorded before the start.
+  std::string title_;
+  int windowed_ = 1;
+  int accelerated_ = 1;
+  int run_when_inactive_ = 1;
+  int allow_multiple_ = 1;
+  int log_file_ = 0;
+  int icon_resource_ = 0;
+
+  bool started_ = false;
+  bool close_requested_ = false;
+  bool renderer_vsync_ = false;
+  std::intptr_t native_window_ = 0;
+  _XDisplay* x11_display_ = nullptr;
+  X11KeyReader x11_keys_;
+  std::vector<_SDL_Joystick*> joysticks_;
+  std::vector<std::vector<short>> joystick_rest_;  // each axis at rest
+
+  PresentPacer pacer_;
+  RandomSource random_;
+
+  bool OpenRenderer(bool accelerated);
+  void CloseVideo();
+  void HandleEvent(const SDL_Event& event);
+  void PollEvents();
+  void OpenJoysticks();
+  void CloseJoysticks();
+  // In full screen (or with SetRunWhenInactive 0) an inactive window holds
+  // the program here until it is active again or asked to close.
+  void HoldWhileInactive();
+  bool WaitForWindowSize(int width, int height, int timeout_ms);
+  void ApplyTitle();
 };
 
 }  // namespace kirinuma::platform
