@@ -1,30 +1,118 @@
-// Placeholder until the real one lands.
 #include "platform/graphics.h"
+
+#include <utility>
+
+#include "platform/image_store.h"
+#include "platform/screen.h"
+#include "platform/text_renderer.h"
 
 namespace kirinuma::platform {
 
-struct Graphics::Impl {};
-Graphics::Graphics() = default;
+struct Graphics::Impl {
+  Screen screen;
+  ImageStore images;
+  TextRenderer text;
+};
+
+Graphics::Graphics() : impl_(std::make_unique<Impl>()) {}
 Graphics::~Graphics() = default;
-int Graphics::SelectTargetScreen(int) { return -1;}
-int Graphics::EraseTargetScreen() { return -1;}
-int Graphics::MakeScreenColor(int, int, int) { return -1;}
-int Graphics::SetKeyColor(int, int, int) { return -1;}
-int Graphics::LoadImageFile(const char*) { return -1;}
-int Graphics::ReleaseAllImages() { return -1;}
-int Graphics::BlitImage(int, int, int, int) { return -1;}
-int Graphics::BlitImagePart(int, int, int, int, int, int, int,
-                    int) { return -1;}
-int Graphics::SetClipRect(int, int, int, int) { return -1;}
-int Graphics::SetTintLevels(int, int, int) { return -1;}
-int Graphics::SelectBlendMode(int, int) { return -1;}
-int Graphics::DrawText(int, int, int, std::string_view) { return -1;}
-int Graphics::ChangeDefaultFontHeight(int) { return -1;}
-int Graphics::ChangeDefaultFontWeight(int) { return -1;}
-int Graphics::target() const { return -1;}
-void Graphics::PresentBackToVisible() {}
-const std::uint16_t* Graphics::VisiblePixels() const { return nullptr;}
-const std::uint16_t* Graphics::BackPixels() const { return nullptr;}
-std::int64_t Graphics::BytesInUse() const { return -1;}
+
+int Graphics::SelectTargetScreen(int target) {
+  return impl_->screen.SelectTarget(target);
+}
+
+int Graphics::EraseTargetScreen() {
+  impl_->screen.Erase();
+  return 0;
+}
+
+int Graphics::MakeScreenColor(int red, int green, int blue) {
+  return PackRgb565(red, green, blue);
+}
+
+int Graphics::SetKeyColor(int red, int green, int blue) {
+  impl_->images.SetKeyColor(red, green, blue);
+  return 0;
+}
+
+int Graphics::LoadImageFile(const char* path) {
+  return impl_->images.Load(path);
+}
+
+int Graphics::ReleaseAllImages() {
+  impl_->images.ReleaseAll();
+  return 0;
+}
+
+int Graphics::BlitImage(int x, int y, int image, int keyed) {
+  const Picture* picture = impl_->images.Find(image);
+  if (picture == nullptr) return -1;
+  impl_->screen.DrawPicture(*picture, x, y, 0, 0, picture->width, picture->height, keyed != 0);
+  return 0;
+}
+
+int Graphics::BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
+                            int keyed) {
+  const Picture* picture = impl_->images.Find(image);
+  if (picture == nullptr) return -1;
+  impl_->screen.DrawPicture(*picture, x, y, src_x, src_y, width, height, keyed != 0);
+  return 0;
+}
+
+int Graphics::SetClipRect(int left, int top, int right, int bottom) {
+  impl_->screen.SetClip(left, top, right, bottom);
+  return 0;
+}
+
+int Graphics::SetTintLevels(int red, int green, int blue) {
+  impl_->screen.SetTint(red, green, blue);
+  return 0;
+}
+
+int Graphics::SelectBlendMode(int mode, int param) {
+  return impl_->screen.SetBlend(mode, param);
+}
+
+int Graphics::DrawText(int x, int y, int color, std::string_view text) {
+  const RenderedText* rendered = impl_->text.Render(text);
+  if (rendered == nullptr) return -1;
+  impl_->screen.DrawCoverage(rendered->coverage.data(), rendered->width, rendered->height, x, y,
+                             static_cast<std::uint16_t>(color & 0xFFFF));
+  return 0;
+}
+
+int Graphics::ChangeDefaultFontHeight(int pixels) {
+  return impl_->text.SetHeight(pixels);
+}
+int Graphics::ChangeDefaultFontWeight(int thickness) {
+  return impl_->text.SetThickness(thickness);
+}
+
+int Graphics::target() const {
+  return impl_->screen.target();
+}
+void Graphics::PresentBackToVisible() {
+  impl_->screen.PresentBackToVisible();
+}
+const std::uint16_t* Graphics::VisiblePixels() const {
+  return impl_->screen.visible();
+}
+const std::uint16_t* Graphics::BackPixels() const {
+  return impl_->screen.back();
+}
+const std::uint16_t* Graphics::TargetPixels() const {
+  return impl_->screen.target_pixels();
+}
+
+std::int64_t Graphics::BytesInUse() const {
+  return Screen::Bytes() + impl_->images.Bytes() + impl_->text.Bytes();
+}
+
+int Graphics::AdoptImage(DecodedImage&& image) {
+  return impl_->images.Adopt(std::move(image));
+}
+TextRenderer& Graphics::text() {
+  return impl_->text;
+}
 
 }  // namespace kirinuma::platform

@@ -7,10 +7,12 @@
 #include <memory>
 #include <string_view>
 
+#include "platform/image_decode.h"
+#include "platform/screen.h"  // kScreenWidth, kScreenHeight
+
 namespace kirinuma::platform {
 
-inline constexpr int kScreenWidth = 640;
-inline constexpr int kScreenHeight = 480;
+class TextRenderer;
 
 class Graphics {
  public:
@@ -43,6 +45,14 @@ class Graphics {
   const std::uint16_t* BackPixels() const;
   // Bytes held by pictures and screens, for the video-memory query.
   std::int64_t BytesInUse() const;
+
+  // Helpers for tests, benchmarks and tools.
+  // A picture made in memory, taken under the current key colour: its handle
+  // or -1 when its size and pixels disagree.
+  int AdoptImage(DecodedImage&& image);
+  // The pixels of the current drawing target, row pitch 640.
+  const std::uint16_t* TargetPixels() const;
+  TextRenderer& text();
 
  private:
   struct Impl;

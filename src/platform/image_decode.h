@@ -13,9 +13,22 @@ struct DecodedImage {
   int height = 0;
   std::vector<std::uint16_t> pixels;  // RGB565, row pitch = width
   std::vector<std::uint8_t> alpha;    // width x height opacities; empty without a mask
+  // The file's own colours, 0xRRGGBB, so that the key colour is matched
+  // exactly rather than after the loss of the low bits.
+  std::vector<std::uint32_t> rgb;
 };
 
 // False, with the reason in *error, when the file is missing or undecodable.
+// The mask is "name_a.ext" beside "name.ext"; its brightness is the opacity.
+// A mask that is missing or undecodable is ignored; one of another size
+// covers only the pixels both share. Without a mask, a picture that carries
+// its own alpha channel keeps it.
 bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error);
+
+// The mask file's path for a picture's path.
+std::string AlphaMaskPath(const char* path);
+
+// Levels 0..255 (clamped) to the screen's RGB565.
+std::uint16_t PackRgb565(int red, int green, int blue);
 
 }  // namespace kirinuma::platform

@@ -1,0 +1,90 @@
+#pragma once
+// The two 640 x 480 RGB565 surfaces and everything that draws on them:
+// pictures whole or in part, opaque or keyed, through the clip rectangle,
+// the per-channel tint, the blend level and a picture's own alpha; and
+// coverage bitmaps (rendered texts) in one colour.
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "platform/image_decode.h"
+
+namespace kirinuma::platform {
+
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+// A picture in the screen's format, ready to draw with no conversion.
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::uint16_t> pixels;  // RGB565
+  std::vector<std::uint16_t> solid;   // 0xFFFF where the pixel is not the key colour, else 0
+  std::vector<std::uint8_t> alpha;    // opacity per pixel; empty when fully opaque
+  std::int64_t Bytes() const;
+};
+
+// key_rgb: the key colour as 0xRRGGBB, matched against the file's own colours.
+Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb);
+
+class Screen {
+ public:
+  static constexpr int kBack = -2;
+  static constexpr int kVisible = 0;
+
+  Screen();
+
+  // 0, or -1 (target unchanged) for anything but kBack and kVisible.
+  int SelectTarget(int target);
+  int target() const { return target_; }
+  // The whole target black, whatever the clip.
+  void Erase();
+  // Right and bottom exclusive; cut to the screen.
+  void SetClip(int left, int top, int right, int bottom);
+  // Each channel of later draws scaled by level / 255 (levels clamped to 0..255).
+  void SetTint(int red, int green, int blue);
+  // Mode 1: later pictures blended at param / 255; mode 0 plain. -1 for other modes.
+  int SetBlend(int mode, int param);
+
+  // The w x h part of the picture at (sx, sy), its top-left at (x, y). Only
+  // the part inside the picture is drawn, and of that only what falls inside
+  // the clip. Keyed leaves the key colour out; the picture's alpha, the tint
+  // and the blend level apply either way.
+  void DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h, bool keyed);
+  // A w x h coverage bitmap (0 none .. 255 full) in one colour at (x, y);
+  // clip and tint apply, the blend level does not.
+  void DrawCoverage(const std::uint8_t* coverage, int w, int h, int x, int y, std::uint16_t color);
+
+  // With the back screen as target, copies it onto the visible screen.
+  void PresentBackToVisible();
+  const std::uint16_t* visible() const { return visible_.data(); }
+  const std::uint16_t* back() const { return back_.data(); }
+  const std::uint16_t* target_pixels() const { return target_ == kBack ? back() : visible(); }
+  static constexpr std::int64_t Bytes() { return 2LL * kScreenWidth * kScreenHeight * 2; }
+
+ private:
+  struct Rect {
+    int left, top, right, bottom;
+  };
+  std::uint16_t* target_row(int y);
+  // Cuts the destination span [x, x + w) x [y, y + h) to the clip; false when
+  // nothing is left. *cut_x and *cut_y say how much was cut on the left and top.
+  bool ClipSpan(long long x, long long y, long long w, long long h, Rect* out, int* cut_x,
+                int* cut_y) const;
+  const std::uint16_t* TintRow(const std::uint16_t* src, int n);
+
+  std::vector<std::uint16_t> back_;
+  std::vector<std::uint16_t> visible_;
+  int target_ = kVisible;
+  Rect clip_{0, 0, kScreenWidth, kScreenHeight};
+  bool tinted_ = false;
+  std::uint16_t tint_[3] = {255, 255, 255};
+  std::uint16_t blend_ = 255;  // 255 = plain
+  // Per-row scratch; a clipped row is never wider than the screen.
+  std::array<std::uint16_t, kScreenWidth> row_pixels_{};
+  std::array<std::uint16_t, kScreenWidth> row_alpha_{};
+};
+
+}  // namespace kirinuma::platform
