@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "machine/reach.h"
+#include "machine/reel_strips.h"
 #include "support/scripted_io.h"
 
 namespace kirinuma::machine {
@@ -291,6 +293,103 @@ TEST(StepReels, RevivalTurnsAllThreeReelsEachWrappedByItsOwnLength) {
   m.reach.RevivalSpeed = 0;
   RunSteps(m, io, 1);
   EXPECT_EQ(m.reels.ReelOffset[1], 60 + 19 * 120);
+}
+
+// A game with a reach up to the second stop: reels 1 and 3 on their targets.
+Machine ReachGame(ScriptedIo& io, int pattern, int reach_line, int double_reach, int target1,
+                  int target3) {
+  Machine m = SpinningMachine(io);
+  m.state.ReachPattern = pattern;
+  m.state.ReachLine = reach_line;
+  m.state.DoubleReach = double_reach;
+  m.state.StopTarget[0] = target1;
+  m.state.StopTarget[2] = target3;
+  PressStop(m);
+  RunSteps(m, io, 25);
+  PressStop(m);
+  RunSteps(m, io, 23);
+  return m;
+}
+
+TEST(StepReels, ReelThreesRestStartsTheReachInTheSameStep) {
+  struct Case {
+    int pattern, double_reach;
+    std::vector<SoundEvent> sounds;
+    int bubbles;
+  } cases[] = {
+      {30, 0, {{"halt", "nuvo_rot", 0}, {"start", "nuvo_single_rch", kSoundLoop}}, 0},
+      {11,
+       1,
+       {{"halt", "nuvo_rot", 0},
+        {"start", "nuvo_double_rch", kSoundLoop},
+        {"start", "awa", kSoundOnce}},
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "pattern " << c.pattern);
+    ScriptedIo io;
+    Machine m = ReachGame(io, c.pattern, 2, c.double_reach, 10, 2);
+    m.state.StartMode = 1;
+    EXPECT_EQ(m.reels.ReelsAtRest, 1);
+    EXPECT_TRUE(io.events.empty());
+    RunSteps(m, io, 1);
+    EXPECT_EQ(m.reels.ReelsAtRest, 2);
+    EXPECT_EQ(io.events, c.sounds);
+    EXPECT_EQ(m.display.BubblesActive, c.bubbles);
+  }
+}
+
+// Reel 3 rests on "040": a centre reach on 4, which reel 2's centre column
+// carries twice. The run-up from index 2 passes the first 4, looks ahead from
+// the 11th cell and slows onto index 16: 13 cells of 24 steps and one of 60.
+TEST(StepReels, APlainReachHitLandsReel2OnTheCompletingCell) {
+  ScriptedIo io;
+  Machine m = ReachGame(io, 30, 2, 0, 8, 4);
+  m.state.Mode = 1;
+  RunSteps(m, io, 1);
+  ASSERT_EQ(m.reels.ReelsAtRest, 2);
+  io.events.clear();
+  RunSteps(m, io, 1);  // the stop lock's 25th step
+  PressStop(m);
+  EXPECT_EQ(m.reels.ReelOffset[1], 2 * 120);
+  int steps = 0;
+  while (m.reels.ReelsAtRest < 3 && steps < 5000) {
+    StepReels(m, io);
+    ++steps;
+  }
+  EXPECT_EQ(steps, 372);
+  EXPECT_EQ(m.reels.ReelOffset[1], 16 * 120);
+  EXPECT_EQ(CellAt(1, m.reels.ReelOffset[1] / 120, kCentre), '4');
+  EXPECT_EQ(m.state.BonusWonStage, 1);
+  EXPECT_EQ(io.events, (std::vector<SoundEvent>{{"start", "rstop2", kSoundOnce}}));
+}
+
+// The same reach in mode 2 wants an odd number: reel 2 lands on the 4, then
+// the revival turns all three reels onto the centre column's 9s.
+TEST(StepReels, AWrongParityHitGoesThroughTheRevivalsCommonMove) {
+  ScriptedIo io;
+  Machine m = ReachGame(io, 30, 2, 0, 8, 4);
+  m.state.Mode = 2;
+  RunSteps(m, io, 2);
+  PressStop(m);
+  int steps = 0;
+  while (m.reels.ReelsAtRest < 3 && steps < 5000) {
+    StepReels(m, io);
+    StepRevival(m, io);
+    ++steps;
+    for (int reel = 0; reel < 3; ++reel) {
+      ASSERT_GE(m.reels.ReelOffset[reel], 0);
+      ASSERT_LT(m.reels.ReelOffset[reel], kStripLength[reel]);
+    }
+  }
+  EXPECT_EQ(steps, 372 + 149);  // the revival runs its first step in the landing step
+  EXPECT_EQ(m.state.BonusWonStage, 1);
+  EXPECT_EQ(m.reels.ReelOffset[0], 16 * 120);
+  EXPECT_EQ(m.reels.ReelOffset[1], 14 * 120);
+  EXPECT_EQ(m.reels.ReelOffset[2], 14 * 120);
+  for (int reel = 0; reel < 3; ++reel) {
+    EXPECT_EQ(CellAt(reel, m.reels.ReelOffset[reel] / 120, kCentre), '9') << "reel " << reel + 1;
+  }
 }
 
 }  // namespace
