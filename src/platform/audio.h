@@ -1,6 +1,8 @@
 #pragma once
-// The sound half of the platform: sounds decoded whole at load, one voice
-// each, mixed on the audio device. Without a device it runs silent.
+// The sound half of the platform: sounds decoded whole at load and converted
+// to the mixer's layout, one voice each, mixed by our own mixer on SDL's
+// audio callback. Without a device it runs silent: loads still check their
+// file, starts succeed, and every sound answers as silent.
 
 #include <memory>
 
@@ -16,6 +18,7 @@ class Audio {
   // Opens the output device; -1 when there is none (the layer then runs
   // silent, answering every query as a silent sound would).
   int Open();
+  // Closes the device and releases every sound.
   void Close();
 
   int LoadSoundFile(const char* path);

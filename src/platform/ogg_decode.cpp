@@ -1,0 +1,160 @@
+// Ogg Vorbis through libvorbisfile, read from memory by our own callbacks.
+#include <ogg/ogg.h>
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <vector>
+
+#include "platform/sound_decoders.h"
+
+namespace kirinuma::platform::detail {
+namespace {
+
+struct MemoryFile {
+  const std::uint8_t* data;
+  std::size_t size;
+  std::size_t pos;
+};
+
+size_t ReadMem(void* dst, size_t size, size_t count, void* source) {
+  auto* f = static_cast<MemoryFile*>(source);
+  if (size == 0) return 0;
+  size_t items = std::min(count, (f->size - f->pos) / size);
+  std::memcpy(dst, f->data + f->pos, items * size);
+  f->pos += items * size;
+  return items;
+}
+
+int SeekMem(void* source, ogg_int64_t offset, int whence) {
+  auto* f = static_cast<MemoryFile*>(source);
+  ogg_int64_t base = whence == SEEK_SET   ? 0
+                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
+                     : whence == SEEK_END ? static_cast<ogg_int64_t>(f->size)
+                                          : -1;
+  if (base < 0) return -1;
+  ogg_int64_t to = base + offset;
+  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
+  f->pos = static_cast<size_t>(to);
+  return 0;
+}
+
+int CloseMem(void*) {
+  return 0;
+}
+
+constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
+
+long TellMem(void* source) {
+  return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
+}
+
+// Walks the page chain: every page whole and with a good checksum, the last
+// one marked end-of-stream. vorbisfile alone would play a cut-off file up to
+// its last whole page, and skip damaged pages.
+bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* error) {
+  std::size_t at = 0;
+  bool last_was_end = false;
+  std::vector<unsigned char> header;
+  while (at < size) {
+    if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) {
+      if (last_was_end) return true;  // trailing bytes after a finished stream
+      *error = "Ogg: cut off or damaged page";
+      return false;
+    }
+    std::size_t segments = data[at + 26];
+    if (size - at < 27 + segments) {
+      *error = "Ogg: cut off page";
+      return false;
+    }
+    std::size_t body = 0;
+    for (std::size_t i = 0; i < segments; ++i) body += data[at + 27 + i];
+    std::size_t header_len = 27 + segments;
+    if (size - at - header_len < body) {
+      *error = "Ogg: cut off page";
+      return false;
+    }
+    header.assign(data + at, data + at + header_len);
+    ogg_page page;
+    page.header = header.data();
+    page.header_len = static_cast<long>(header_len);
+    page.body = const_cast<unsigned char*>(data + at + header_len);
+    page.body_len = static_cast<long>(body);
+    ogg_page_checksum_set(&page);
+    if (std::memcmp(header.data() + 22, data + at + 22, 4) != 0) {
+      *error = "Ogg: page checksum does not match";
+      return false;
+    }
+    last_was_end = (data[at + 5] & 0x04) != 0;
+    at += header_len + body;
+  }
+  if (!last_was_end) *error = "Ogg: stream ends without its last page";
+  return last_was_end;
+}
+
+}  // namespace
+
+bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* out,
+                     std::string* error) {
+  if (!PagesAreWhole(data, size, error)) return false;
+  MemoryFile file{data, size, 0};
+  ov_callbacks callbacks{ReadMem, SeekMem, CloseMem, TellMem};
+  OggVorbis_File vf;
+  if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {
+    *error = "Ogg: not a Vorbis stream";
+    return false;
+  }
+  struct Clear {
+    OggVorbis_File* vf;
+    ~Clear() { ov_clear(vf); }
+  } clear{&vf};
+
+  vorbis_info* info = ov_info(&vf, -1);
+  if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
+      info->rate > 384000) {
+    *error = "Ogg: unsupported channel count or rate";
+    return false;
+  }
+  ogg_int64_t total = ov_pcm_total(&vf, -1);
+  if (total < 0 || static_cast<std::uint64_t>(total) * info->channels > kMaxDecodedSamples) {
+    *error = "Ogg: length unknown or too long";
+    return false;
+  }
+  int channels = info->channels;
+  long rate = info->rate;
+  out->rate = static_cast<int>(rate);
+  out->channels = channels;
+  out->samples.resize(static_cast<std::size_t>(total) * channels);
+  std::size_t filled = 0;
+  int section = -1;
+  while (filled < out->samples.size()) {
+    int now = 0;
+    std::size_t room = (out->samples.size() - filled) * 2;
+    long got =
+        ov_read(&vf, reinterpret_cast<char*>(out->samples.data() + filled),
+                static_cast<int>(std::min<std::size_t>(room, 1 << 16)), kBigEndian, 2, 1, &now);
+    if (got == 0) break;
+    if (got < 0) {
+      *error = "Ogg: damaged Vorbis data";
+      return false;
+    }
+    if (now != section) {
+      // A chained file may switch format between its links; we keep one.
+      vorbis_info* link = ov_info(&vf, now);
+      if (link == nullptr || link->channels != channels || link->rate != rate) {
+        *error = "Ogg: links of different formats";
+        return false;
+      }
+      section = now;
+    }
+    filled += static_cast<std::size_t>(got) / 2;
+  }
+  if (filled != out->samples.size() || filled == 0) {
+    *error = "Ogg: fewer samples than the stream claims";
+    return false;
+  }
+  return true;
+}
+
+}  // namespace kirinuma::platform::detail
