@@ -1,0 +1,282 @@
+// One pass of the main loop: its order, its exits, the display-mode switch
+// and whole runs on the scripted platform.
+#include "presentation/main_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "loop_fixture.h"
+
+namespace kirinuma::presentation {
+namespace {
+
+namespace key = platform::key;
+constexpr int kF3 = key::kF1 + 2, kF7 = key::kF1 + 6;
+
+class MainLoopTest : public LoopFixture {
+ protected:
+  // The ops recorded since `from`, in order.
+  std::vector<std::string> Ops(size_t from) const {
+    std::vector<std::string> out;
+    for (size_t i = from; i < platform.calls.size(); ++i) out.push_back(platform.calls[i].op);
+    return out;
+  }
+  // One pass with Ctrl+key held, then one with the key released; returns
+  // the index of the release pass's first call.
+  size_t TapCtrl(int f_key) {
+    Hold(key::kCtrlLeft);
+    Hold(f_key);
+    Pass();
+    Release(key::kCtrlLeft);
+    Release(f_key);
+    const size_t from = platform.calls.size();
+    Pass();
+    return from;
+  }
+  void ExpectEverySlotHoldsItsOwnFile() const {
+    for (const AssetEntry& e : kPictureTable)
+      if (e.slot >= 0) EXPECT_EQ(platform.ImagePath(game.assets.Picture[e.slot]), e.path);
+    for (const AssetEntry& e : kSoundTable)
+      if (e.slot >= 0) EXPECT_EQ(platform.SoundPath(game.assets.Sound[e.slot]), e.path);
+  }
+};
+
+TEST_F(MainLoopTest, SetUpDrawsToTheBackScreenAndLoadsEverything) {
+  StartGame();
+  EXPECT_EQ(platform.calls.front().op, "StartLibrary");
+  EXPECT_EQ(platform.calls[1].op, "SelectTargetScreen");
+  EXPECT_EQ(platform.calls[1].args[0], platform::kBackScreen);
+  EXPECT_EQ(platform.loaded_images(), 91);
+  EXPECT_EQ(platform.loaded_sounds(), 28);
+  EXPECT_EQ(game.machine.state.Money, 100000);
+  EXPECT_EQ(game.machine.state.Credit, 0);
+  EXPECT_EQ(game.controls.DataPanelShown, 1);
+  EXPECT_EQ(game.controls.StatusLineShown, 0);
+  EXPECT_EQ(game.controls.AutoPlay, 0);
+}
+
+TEST_F(MainLoopTest, APassDrawsTheCabinetFirstAndEndsWithSleepPresentErase) {
+  StartGame();
+  const size_t from = platform.calls.size();
+  EXPECT_TRUE(Pass());
+  const auto ops = Ops(from);
+  ASSERT_GE(ops.size(), 5u);
+  EXPECT_EQ(ops.front(), "PumpWindowMessages");
+  const auto& blit = platform.calls[from + 1];
+  EXPECT_EQ(blit.op, "BlitImage");
+  EXPECT_EQ(blit.text, "./img/dai/nuvo/wak.bmp");
+  EXPECT_EQ(blit.args, (std::vector<long long>{0, 0, PictureHandle(game.assets, "wak"), 0}));
+  const std::vector<std::string> tail(ops.end() - 3, ops.end());
+  EXPECT_EQ(tail, (std::vector<std::string>{"Sleep", "PresentFrame", "EraseTargetScreen"}));
+  EXPECT_EQ(platform.calls[platform.calls.size() - 3].args[0], 5);
+}
+
+TEST_F(MainLoopTest, FirstPassRunsNoStepTheNextCountsFromItsReading) {
+  StartGame();
+  platform.AdvanceClock(5'000'000);  // whatever the clock reads
+  Pass();
+  EXPECT_EQ(game.loop.StepsRun, 0);
+  Pass();  // 5 ms sleep + 16.667 ms present = 108 units
+  EXPECT_EQ(game.loop.StepsRun, 1);
+  EXPECT_EQ(game.loop.StepAccumulator, 8);
+}
+
+TEST_F(MainLoopTest, APictureMissingAtStartEndsTheLoopAtItsHeadWithNoFrame) {
+  platform.FailPath("./img/dai/nuvo/bg.BMP");
+  platform.StartLibrary();
+  ::testing::internal::CaptureStderr();
+  const int result = RunSlotMachine(game, platform);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(result, 1);
+  EXPECT_EQ(err, "kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP: no such file\n");
+  EXPECT_EQ(platform.presents, 1);  // the loading picture only
+  EXPECT_EQ(platform.CountCalls("PumpWindowMessages"), 0);
+  const auto ops = Ops(platform.calls.size() - 3);
+  EXPECT_EQ(ops, (std::vector<std::string>{"ReleaseAllSounds", "ReleaseAllImages", "HaltMusic"}));
+}
+
+TEST_F(MainLoopTest, AClosedWindowEndsTheLoopAtItsHead) {
+  StartGame();
+  Pass();
+  platform.CloseWindow();
+  const size_t from = platform.calls.size();
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(Ops(from), (std::vector<std::string>{"PumpWindowMessages"}));
+}
+
+TEST_F(MainLoopTest, QuitEndsTheLoopAtTheEndOfItsPass) {
+  StartGame();
+  Pass();
+  Hold(key::kCtrlLeft);
+  Hold(kF3);
+  EXPECT_TRUE(Pass());
+  Release(kF3);
+  const std::int64_t steps = game.loop.StepsRun;
+  const int presents = platform.presents;
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(platform.presents, presents + 1);
+  EXPECT_GT(game.loop.StepsRun, steps);
+  EXPECT_EQ(game.loop.QuitRequested, 1);
+}
+
+TEST_F(MainLoopTest, CleanUpReleasesEverythingAndStopsTheMusic) {
+  StartGame();
+  Hold(key::kCtrlRight);
+  Hold(kF3);
+  EXPECT_TRUE(Pass());
+  Release(kF3);
+  EXPECT_FALSE(Pass());
+  CleanUpGame(game, platform);
+  EXPECT_EQ(platform.loaded_images(), 0);
+  EXPECT_EQ(platform.loaded_sounds(), 0);
+  EXPECT_EQ(platform.CountCalls("HaltMusic"), 1);
+}
+
+TEST_F(MainLoopTest, DisplaySwitchReleasesAtOnceAndReloadsAtTheEndOfThePass) {
+  StartGame();
+  Pass();
+  const size_t from = TapCtrl(kF7);
+  const auto ops = Ops(from);
+  const auto at = [&](const std::string& op, size_t start = 0) {
+    return std::find(ops.begin() + start, ops.end(), op) - ops.begin();
+  };
+  const size_t change = at("ChangeWindowMode");
+  ASSERT_LT(change, ops.size());
+  EXPECT_EQ(platform.calls[from + change].args[0], 0);
+  EXPECT_EQ(ops[change + 1], "ShowMouseCursor");
+  EXPECT_EQ(ops[change + 2], "ReleaseAllSounds");
+  EXPECT_EQ(ops[change + 3], "ReleaseAllImages");
+  EXPECT_EQ(ops[change + 4], "BlitImage");  // the cabinet, with a stale handle
+  const size_t present = at("PresentFrame", change);
+  EXPECT_EQ(ops[present + 1], "EraseTargetScreen");
+  EXPECT_EQ(ops[present + 2], "EraseTargetScreen");
+  EXPECT_EQ(ops[present + 3], "LoadImageFile");  // full screen now: no window style
+  EXPECT_EQ(ops.back(), "SelectTargetScreen");
+  EXPECT_EQ(platform.calls.back().args[0], platform::kBackScreen);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "LoadImageFile"), 90);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "LoadSoundFile"), 28);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "RemoveSystemMenu"), 0);
+  EXPECT_EQ(game.loop.Windowed, 0);
+  EXPECT_EQ(platform.windowed, 0);
+  EXPECT_EQ(game.loop.ReloadPending, 0);
+  EXPECT_FALSE(game.loop.StepReferenceSet);
+  EXPECT_EQ(game.loop.StepAccumulator, 0);
+
+  // The clock restarts: the next pass only takes the reference.
+  const std::int64_t steps = game.loop.StepsRun;
+  platform.AdvanceClock(2'000'000);
+  Pass();
+  EXPECT_EQ(game.loop.StepsRun, steps);
+  Pass();
+  EXPECT_EQ(game.loop.StepsRun, steps + 1);
+
+  // Back to a window: the window style is taken off again.
+  const size_t back = TapCtrl(kF7);
+  const auto ops2 = Ops(back);
+  const size_t present2 = std::find(ops2.begin(), ops2.end(), "PresentFrame") - ops2.begin();
+  EXPECT_EQ(ops2[present2 + 2], "EraseTargetScreen");
+  EXPECT_EQ(ops2[present2 + 3], "RemoveSystemMenu");
+  EXPECT_EQ(game.loop.Windowed, 1);
+
+  EXPECT_EQ(platform.loaded_images(), 90);  // the loading picture is not reloaded
+  EXPECT_EQ(platform.loaded_sounds(), 28);
+  ExpectEverySlotHoldsItsOwnFile();
+  EXPECT_EQ(platform.font_height, 10);
+  EXPECT_EQ(platform.font_weight, 0);
+}
+
+TEST_F(MainLoopTest, APictureMissingAtTheReloadEndsTheLoopAtTheNextHead) {
+  StartGame();
+  Pass();
+  platform.FailPath("./img/dai/nuvo/en-gyo6.bmp");
+  ::testing::internal::CaptureStderr();
+  Hold(key::kCtrlLeft);
+  Hold(kF7);
+  Pass();
+  Release(kF7);
+  EXPECT_TRUE(Pass());  // the switch pass itself runs to its end
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(err, "kirinuma: cannot load picture ./img/dai/nuvo/en-gyo6.bmp: no such file\n");
+  EXPECT_EQ(game.loop.PictureFailed, 1);
+  const int presents = platform.presents;
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(platform.presents, presents);
+}
+
+TEST_F(MainLoopTest, RefusedSwitchWhileTheReelsSpinChangesNothing) {
+  StartGame();
+  Pass();
+  game.machine.reels.ReelsSpinning = 1;
+  for (int& ready : game.machine.lever.StopKeyReady) ready = 1;  // the game cannot end
+  const size_t from = TapCtrl(kF7);
+  const auto ops = Ops(from);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "ChangeWindowMode"), 0);
+  EXPECT_EQ(std::count(ops.begin(), ops.end(), "LoadImageFile"), 0);
+  EXPECT_EQ(game.controls.KeyLatch[6], 0);
+}
+
+// --- Whole runs ---------------------------------------------------------------
+
+class RunTest : public LoopFixture {
+ protected:
+  void Run(int passes) {
+    for (int i = 0; i < passes; ++i) ASSERT_TRUE(Pass()) << "pass " << i;
+  }
+};
+
+TEST_F(RunTest, AutoplayPlaysGameAfterGameWithoutRecording) {
+  StartGame();
+  platform.record = false;
+  platform.calls.clear();
+  game.controls.AutoPlay = 1;
+  Run(3000);  // about a minute of play
+  EXPECT_TRUE(platform.calls.empty());
+  const machine::MachineState& s = game.machine.state;
+  EXPECT_GE(s.TotalGames, 5);
+  // Every medal is accounted for: bought, bet and paid.
+  const int purchases = (100000 - s.Money) / 1000;
+  const int still_coming = s.PurchaseRunning ? 50 - s.PurchasedCredits : 0;
+  EXPECT_GE(purchases, 1);
+  EXPECT_EQ(s.Credit, purchases * 50 - still_coming - s.CoinsIn + s.CoinsOut);
+}
+
+TEST_F(RunTest, AMissingSoundLeavesTheGamePlayable) {
+  platform.FailPath("./sound/dai/nuvo/rstop2.WAV");
+  StartGame();
+  EXPECT_EQ(game.loop.PictureFailed, 0);
+  EXPECT_EQ(SoundHandle(game.assets, "rstop2"), kNoHandle);
+  platform.record = false;
+  game.controls.AutoPlay = 1;
+  Run(3000);
+  EXPECT_GE(game.machine.state.TotalGames, 5);
+}
+
+TEST_F(RunTest, HeldKeysPlayAWholeGame) {
+  StartGame();
+  platform.record = false;
+  game.machine.state.Credit = 3;
+  Hold(key::kUp);
+  Hold(key::kLeft);
+  Hold(key::kDown);
+  Hold(key::kRight);
+  int passes = 0;
+  while (game.machine.state.TotalGames == 0 && passes < 1000) {
+    ASSERT_TRUE(Pass());
+    ++passes;
+  }
+  ASSERT_EQ(game.machine.state.TotalGames, 1);
+  Release(key::kUp);
+  while (game.machine.reels.ReelsSpinning == 1 && passes < 2000) {
+    ASSERT_TRUE(Pass());
+    ++passes;
+  }
+  EXPECT_EQ(game.machine.reels.ReelsSpinning, 0);
+  EXPECT_EQ(game.machine.reels.StopPresses, 3);
+  EXPECT_EQ(game.machine.state.CoinsIn, 3);
+}
+
+}  // namespace
+}  // namespace kirinuma::presentation
