@@ -76,8 +76,8 @@ int Graphics::SelectBlendMode(int mode, int param) {
 int Graphics::DrawText(int x, int y, int color, std::string_view text) {
   const RenderedText* rendered = impl_->text.Render(text);
   if (rendered == nullptr) return -1;
-  impl_->screen.DrawCoverage(rendered->coverage.data(), rendered->width, rendered->height, x, y,
-                             static_cast<std::uint16_t>(color & 0xFFFF));
+  impl_->screen.DrawCoverage(rendered->coverage.data(), rendered->mono, rendered->width,
+                             rendered->height, x, y, static_cast<std::uint16_t>(color & 0xFFFF));
   return 0;
 }
 

@@ -46,31 +46,102 @@ inline T Tint565(T s, T lr, T lg, T lb) {
   return (r << 11) | (g << 5) | b;
 }
 
-void KeyedRow(std::uint16_t* dst, const std::uint16_t* src, const std::uint16_t* solid, int n) {
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    V8 m = Load(solid + i);
-    Store(dst + i, (Load(src + i) & m) | (Load(dst + i) & ~m));
-  }
-  for (; i < n; ++i)
-    dst[i] = static_cast<std::uint16_t>((src[i] & solid[i]) | (dst[i] & ~solid[i]));
+typedef std::uint8_t V8Bytes __attribute__((vector_size(8)));
+
+inline V8 Widen(const std::uint8_t* p) {
+  V8Bytes v;
+  std::memcpy(&v, p, sizeof v);
+  return __builtin_convertvector(v, V8);
 }
 
-void BlendRow(std::uint16_t* dst, const std::uint16_t* src, const std::uint16_t* alpha, int n) {
+inline V8 Splat(std::uint16_t v) {
+  return V8{v, v, v, v, v, v, v, v};
+}
+
+// Where the key colour stands in the picture's own pixels (key_of), the
+// destination stays; elsewhere the (possibly tinted) colour replaces it.
+void KeyedRow(std::uint16_t* dst, const std::uint16_t* src, const std::uint16_t* key_of,
+              std::uint16_t key, int n) {
+  const V8 keys = Splat(key);
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    Store(dst + i, Blend565(Load(src + i), Load(dst + i), Load(alpha + i)));
+    V8 keep = reinterpret_cast<V8>(Load(key_of + i) == keys);
+    Store(dst + i, (Load(src + i) & ~keep) | (Load(dst + i) & keep));
   }
   for (; i < n; ++i) {
-    dst[i] = static_cast<std::uint16_t>(Blend565<unsigned>(src[i], dst[i], alpha[i]));
+    if (key_of[i] != key) dst[i] = src[i];
+  }
+}
+
+// Coverage 0xFFFF draws the colour, 0 leaves the destination.
+void MaskRow(std::uint16_t* dst, std::uint16_t color, const std::uint16_t* mask, int n) {
+  const V8 colors = Splat(color);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    V8 m = Load(mask + i);
+    Store(dst + i, (colors & m) | (Load(dst + i) & ~m));
+  }
+  for (; i < n; ++i) dst[i] = static_cast<std::uint16_t>((color & mask[i]) | (dst[i] & ~mask[i]));
+}
+
+struct BlendSource {
+  const std::uint16_t* colors;  // the pixels to draw, tinted if need be
+  const std::uint16_t* key_of;  // the picture's own pixels, for the key test
+  const std::uint8_t* alpha;    // null: opaque
+  std::uint16_t level;          // 255 plain
+  bool keyed;
+  std::uint16_t key;
+};
+
+// The picture's opacity times the blend level, and none at all on the key colour when keyed.
+template <typename T>
+inline T PixelOpacity(T a, T is_key, const BlendSource& s) {
+  if (s.level != 255) a = Div255(a * s.level + 127);
+  if (s.keyed) a &= ~is_key;
+  return a;
+}
+
+void BlendPictureRow(std::uint16_t* dst, const BlendSource& s, int n) {
+  const V8 keys = Splat(s.key);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    V8 a = s.alpha != nullptr ? Widen(s.alpha + i) : Splat(255);
+    a = PixelOpacity(a, reinterpret_cast<V8>(Load(s.key_of + i) == keys), s);
+    Store(dst + i, Blend565(Load(s.colors + i), Load(dst + i), a));
+  }
+  for (; i < n; ++i) {
+    unsigned a = s.alpha != nullptr ? s.alpha[i] : 255u;
+    a = PixelOpacity<unsigned>(a, s.key_of[i] == s.key ? ~0u : 0u, s);
+    dst[i] = static_cast<std::uint16_t>(Blend565<unsigned>(s.colors[i], dst[i], a));
+  }
+}
+
+void BlendColorRow(std::uint16_t* dst, std::uint16_t color, const std::uint16_t* alpha, int n) {
+  const V8 colors = Splat(color);
+  int i = 0;
+  for (; i + kLanes <= n; i += kLanes) {
+    Store(dst + i, Blend565(colors, Load(dst + i), Load(alpha + i)));
+  }
+  for (; i < n; ++i) {
+    dst[i] = static_cast<std::uint16_t>(Blend565<unsigned>(color, dst[i], alpha[i]));
+  }
+}
+
+void TintPixels(const std::uint16_t* src, std::uint16_t* out, size_t n,
+                const std::uint16_t levels[3]) {
+  const V8 lr = Splat(levels[0]), lg = Splat(levels[1]), lb = Splat(levels[2]);
+  size_t i = 0;
+  for (; i + kLanes <= n; i += kLanes) Store(out + i, Tint565(Load(src + i), lr, lg, lb));
+  for (; i < n; ++i) {
+    out[i] = static_cast<std::uint16_t>(Tint565<unsigned>(src[i], levels[0], levels[1], levels[2]));
   }
 }
 
 }  // namespace
 
 std::int64_t Picture::Bytes() const {
-  return static_cast<std::int64_t>(pixels.size() * sizeof(pixels[0]) +
-                                   solid.size() * sizeof(solid[0]) + alpha.size());
+  return static_cast<std::int64_t>((pixels.size() + tinted.size()) * sizeof(pixels[0]) +
+                                   alpha.size());
 }
 
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
@@ -80,15 +151,14 @@ Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
   const size_t n = static_cast<size_t>(image.width) * image.height;
   p.pixels = std::move(image.pixels);
   p.pixels.resize(n);
-  p.solid.assign(n, 0xFFFF);
-  // Pictures made in memory may come without their 8-bit colours; their key
-  // is then matched in the screen's format.
-  const bool exact = image.rgb.size() == n;
-  const std::uint16_t key565 =
-      PackRgb565((key_rgb >> 16) & 255, (key_rgb >> 8) & 255, key_rgb & 255);
-  for (size_t i = 0; i < n; ++i) {
-    bool key = exact ? (image.rgb[i] & 0xFFFFFF) == key_rgb : p.pixels[i] == key565;
-    if (key) p.solid[i] = 0;
+  p.key = PackRgb565((key_rgb >> 16) & 255, (key_rgb >> 8) & 255, key_rgb & 255);
+  // The key is the file's own colour exactly. A colour that only the loss of
+  // its low bits makes equal to the key moves one step of blue, so that it
+  // stays visible and the draws can test the key in the screen's format.
+  if (image.rgb.size() == n) {
+    for (size_t i = 0; i < n; ++i) {
+      if (p.pixels[i] == p.key && (image.rgb[i] & 0xFFFFFF) != key_rgb) p.pixels[i] ^= 1;
+    }
   }
   if (image.alpha.size() == n) {
     p.alpha = std::move(image.alpha);
@@ -159,18 +229,14 @@ bool Screen::ClipSpan(long long x, long long y, long long w, long long h, Rect* 
   return true;
 }
 
-const std::uint16_t* Screen::TintRow(const std::uint16_t* src, int n) {
-  std::uint16_t* out = row_pixels_.data();
-  const std::uint16_t lr = tint_[0], lg = tint_[1], lb = tint_[2];
-  int i = 0;
-  for (; i + kLanes <= n; i += kLanes) {
-    V8 vr = {lr, lr, lr, lr, lr, lr, lr, lr};
-    V8 vg = {lg, lg, lg, lg, lg, lg, lg, lg};
-    V8 vb = {lb, lb, lb, lb, lb, lb, lb, lb};
-    Store(out + i, Tint565(Load(src + i), vr, vg, vb));
+const std::uint16_t* Screen::TintedPixels(const Picture& picture) const {
+  const std::uint32_t levels = (std::uint32_t{tint_[0]} << 16) | (tint_[1] << 8) | tint_[2];
+  if (picture.tinted_levels != levels || picture.tinted.size() != picture.pixels.size()) {
+    picture.tinted.resize(picture.pixels.size());
+    TintPixels(picture.pixels.data(), picture.tinted.data(), picture.pixels.size(), tint_);
+    picture.tinted_levels = levels;
   }
-  for (; i < n; ++i) out[i] = static_cast<std::uint16_t>(Tint565<unsigned>(src[i], lr, lg, lb));
-  return out;
+  return picture.tinted.data();
 }
 
 void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h,
@@ -192,49 +258,43 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
   const int n = area.right - area.left;
   const size_t first =
       static_cast<size_t>(src_top + cut_y) * picture.width + static_cast<size_t>(src_left + cut_x);
-  const bool own_alpha = !picture.alpha.empty();
-  const bool blended = own_alpha || blend_ != 255;
+  const bool blended = !picture.alpha.empty() || blend_ != 255;
+  const std::uint16_t* tinted = tinted_ ? TintedPixels(picture) : nullptr;
   for (int row = area.top; row < area.bottom; ++row) {
     const size_t at = first + static_cast<size_t>(row - area.top) * picture.width;
     std::uint16_t* dst = target_row(row) + area.left;
-    const std::uint16_t* src = picture.pixels.data() + at;
-    if (tinted_) src = TintRow(src, n);
-    if (!blended) {
-      if (keyed) {
-        KeyedRow(dst, src, picture.solid.data() + at, n);
-      } else {
-        std::memcpy(dst, src, static_cast<size_t>(n) * sizeof *dst);
-      }
-      continue;
+    const std::uint16_t* own = picture.pixels.data() + at;
+    const std::uint16_t* src = tinted_ ? tinted + at : own;
+    if (blended) {
+      BlendSource s{src,    own,   picture.alpha.empty() ? nullptr : picture.alpha.data() + at,
+                    blend_, keyed, picture.key};
+      BlendPictureRow(dst, s, n);
+    } else if (keyed) {
+      KeyedRow(dst, src, own, picture.key, n);
+    } else {
+      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof *dst);
     }
-    std::uint16_t* a = row_alpha_.data();
-    const std::uint16_t level = blend_;
-    for (int i = 0; i < n; ++i) {
-      unsigned v = own_alpha ? picture.alpha[at + i] : 255u;
-      if (level != 255) v = Div255(v * level + 127);
-      if (keyed) v &= picture.solid[at + i];
-      a[i] = static_cast<std::uint16_t>(v);
-    }
-    BlendRow(dst, src, a, n);
   }
 }
 
-void Screen::DrawCoverage(const std::uint8_t* coverage, int w, int h, int x, int y,
+void Screen::DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
                           std::uint16_t color) {
   if (coverage == nullptr || w <= 0 || h <= 0) return;
   Rect area;
   int cut_x, cut_y;
   if (!ClipSpan(x, y, w, h, &area, &cut_x, &cut_y)) return;
   const int n = area.right - area.left;
-  if (tinted_)
+  if (tinted_) {
     color = static_cast<std::uint16_t>(Tint565<unsigned>(color, tint_[0], tint_[1], tint_[2]));
-  std::fill_n(row_pixels_.data(), n, color);
+  }
   for (int row = area.top; row < area.bottom; ++row) {
-    const std::uint8_t* c =
+    const std::uint16_t* c =
         coverage + static_cast<size_t>(row - area.top + cut_y) * w + static_cast<size_t>(cut_x);
-    std::uint16_t* a = row_alpha_.data();
-    for (int i = 0; i < n; ++i) a[i] = c[i];
-    BlendRow(target_row(row) + area.left, row_pixels_.data(), a, n);
+    if (mono) {
+      MaskRow(target_row(row) + area.left, color, c, n);
+    } else {
+      BlendColorRow(target_row(row) + area.left, color, c, n);
+    }
   }
 }
 

@@ -21,8 +21,12 @@ struct Picture {
   int width = 0;
   int height = 0;
   std::vector<std::uint16_t> pixels;  // RGB565
-  std::vector<std::uint16_t> solid;   // 0xFFFF where the pixel is not the key colour, else 0
   std::vector<std::uint8_t> alpha;    // opacity per pixel; empty when fully opaque
+  std::uint16_t key = 0;              // the key colour; no other pixel has this value
+  // The pixels under the tint they were last drawn with, made at the first
+  // tinted draw, so that a tint held frame after frame costs nothing more.
+  mutable std::vector<std::uint16_t> tinted;
+  mutable std::uint32_t tinted_levels = 0;
   std::int64_t Bytes() const;
 };
 
@@ -53,9 +57,10 @@ class Screen {
   // the clip. Keyed leaves the key colour out; the picture's alpha, the tint
   // and the blend level apply either way.
   void DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h, bool keyed);
-  // A w x h coverage bitmap (0 none .. 255 full) in one colour at (x, y);
-  // clip and tint apply, the blend level does not.
-  void DrawCoverage(const std::uint8_t* coverage, int w, int h, int x, int y, std::uint16_t color);
+  // A w x h coverage bitmap in one colour at (x, y): mono, 0 or 0xFFFF;
+  // otherwise opacities 0..255. Clip and tint apply, the blend level does not.
+  void DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
+                    std::uint16_t color);
 
   // With the back screen as target, copies it onto the visible screen.
   void PresentBackToVisible();
@@ -73,7 +78,7 @@ class Screen {
   // nothing is left. *cut_x and *cut_y say how much was cut on the left and top.
   bool ClipSpan(long long x, long long y, long long w, long long h, Rect* out, int* cut_x,
                 int* cut_y) const;
-  const std::uint16_t* TintRow(const std::uint16_t* src, int n);
+  const std::uint16_t* TintedPixels(const Picture& picture) const;
 
   std::vector<std::uint16_t> back_;
   std::vector<std::uint16_t> visible_;
@@ -82,9 +87,6 @@ class Screen {
   bool tinted_ = false;
   std::uint16_t tint_[3] = {255, 255, 255};
   std::uint16_t blend_ = 255;  // 255 = plain
-  // Per-row scratch; a clipped row is never wider than the screen.
-  std::array<std::uint16_t, kScreenWidth> row_pixels_{};
-  std::array<std::uint16_t, kScreenWidth> row_alpha_{};
 };
 
 }  // namespace kirinuma::platform

@@ -168,17 +168,18 @@ const RenderedText* TextRenderer::Render(std::string_view utf8) {
                               : TTF_RenderUTF8_Blended(font_, text.c_str(), white);
   if (surface == nullptr) return nullptr;
   RenderedText rendered;
+  rendered.mono = mono;
   rendered.width = surface->w;
   rendered.height = surface->h;
   rendered.coverage.resize(static_cast<size_t>(surface->w) * surface->h);
   SDL_LockSurface(surface);
   for (int y = 0; y < surface->h; ++y) {
     const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-    std::uint8_t* out = rendered.coverage.data() + static_cast<size_t>(y) * surface->w;
+    std::uint16_t* out = rendered.coverage.data() + static_cast<size_t>(y) * surface->w;
     for (int x = 0; x < surface->w; ++x) {
       if (mono) {
         // Palette index 0 is the background, every other index the glyphs.
-        out[x] = row[x] != 0 ? 255 : 0;
+        out[x] = row[x] != 0 ? 0xFFFF : 0;
       } else {
         std::uint32_t pixel;
         SDL_memcpy(&pixel, row + 4 * x, 4);
@@ -195,7 +196,7 @@ const RenderedText* TextRenderer::Render(std::string_view utf8) {
     cache_.clear();
     cache_bytes_ = 0;
   }
-  cache_bytes_ += static_cast<std::int64_t>(rendered.coverage.size());
+  cache_bytes_ += static_cast<std::int64_t>(rendered.coverage.size() * sizeof(std::uint16_t));
   auto [it, inserted] = cache_.emplace(std::string(utf8), std::move(rendered));
   return &it->second;
 }

@@ -29,7 +29,9 @@ bool FindJapaneseGothicFont(bool bold, FontFile* out);
 struct RenderedText {
   int width = 0;
   int height = 0;
-  std::vector<std::uint8_t> coverage;  // width x height, 0 none .. 255 full
+  // width x height: black and white renders 0 or 0xFFFF, smoothed ones 0..255.
+  bool mono = true;
+  std::vector<std::uint16_t> coverage;
 };
 
 class TextRenderer {

@@ -125,6 +125,8 @@ TEST(ScreenBlit, CasesOnGreyBackground) {
        {"Wk....", "......", "......", "......"}},
       {"tint scales each channel; the key is the picture's, not the tinted colour",
        [](Graphics& g, int p) {
+         g.SetTintLevels(0, 255, 255);  // a first tint, replaced by the next
+         g.BlitImage(1, 1, p, 1);
          g.SetTintLevels(128, 255, 0);
          g.BlitImage(1, 1, p, 1);
        },
@@ -134,6 +136,7 @@ TEST(ScreenBlit, CasesOnGreyBackground) {
       {"tint back to 255 draws unchanged",
        [](Graphics& g, int p) {
          g.SetTintLevels(120, 255, 120);
+         g.BlitImage(1, 1, p, 0);
          g.SetTintLevels(255, 255, 255);
          g.BlitImage(1, 1, p, 0);
        },
