@@ -116,6 +116,11 @@ int SdlPlatform::StartLibrary() {
     return -1;
   }
 
+  // No renderer at all is no reason to fail the start: Enable3DDrawing then
+  // reports it, and the game shows why it cannot run.
+  if (!OpenRenderer(accelerated_ != 0) && accelerated_) OpenRenderer(false);
+
+  // Asked only now: making a renderer may have made the window anew.
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   native_window_ = reinterpret_cast<std::intptr_t>(window_);
@@ -128,10 +133,6 @@ int SdlPlatform::StartLibrary() {
     }
 #endif
   }
-
-  // No renderer at all is no reason to fail the start: Enable3DDrawing then
-  // reports it, and the game shows why it cannot run.
-  if (!OpenRenderer(accelerated_ != 0) && accelerated_) OpenRenderer(false);
 
   SDL_DisplayMode mode;
   const int display = SDL_GetWindowDisplayIndex(window_);

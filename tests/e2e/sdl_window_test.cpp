@@ -1,0 +1,457 @@
+// The real SdlPlatform window on an X server of its own (Xvfb) with a small
+// window manager (evilwm): title and size, keys sent through the server,
+// the full-screen switch and back, close requests.
+#include <gtest/gtest.h>
+// gtest and our headers come before Xlib, whose macros (None, Bool) they
+// would not survive.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/sdl_platform.h"
+#include "platform/x11_window.h"
+
+namespace kirinuma::platform {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const char kTitle[] = "ポムリケ オフライン 霧沼譚 Ver1.02";
+
+bool OnPath(const char* program) {
+  const std::string cmd = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+pid_t Spawn(const std::vector<std::string>& argv) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // Servers end with the test, however it ends.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    // Quiet children; the test reports what matters.
+    const int null = open("/dev/null", O_RDWR);
+    if (null >= 0) {
+      dup2(null, STDOUT_FILENO);
+      dup2(null, STDERR_FILENO);
+    }
+    std::vector<char*> args;
+    for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  return pid;
+}
+
+void Stop(pid_t& pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  waitpid(pid, nullptr, 0);
+  pid = -1;
+}
+
+// Runs an xdotool command on our display; true when it succeeded.
+bool Xdotool(const std::string& args) {
+  const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
+  return std::system(cmd.c_str()) == 0;
+}
+
+// Xvfb on a display number it picks itself (-displayfd), so parallel test
+// runs never collide, and evilwm on it.
+class XSession {
+ public:
+  static XSession* current;
+
+  // "" when the session is up, else why not.
+  std::string Start() {
+    if (!OnPath("Xvfb")) return "Xvfb is not installed (Debian package xvfb)";
+    int fds[2];
+    if (pipe(fds) != 0) return "no pipe";
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+                   "-nolisten", "tcp", "-noreset"});
+    close(fds[1]);
+    std::string number;
+    pollfd p{fds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(15);
+    while (Clock::now() < deadline && number.find('\n') == std::string::npos) {
+      if (poll(&p, 1, 100) > 0) {
+        char buf[16];
+        const ssize_t n = read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        number.append(buf, static_cast<size_t>(n));
+      }
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+      Stop(xvfb_);
+      return "Xvfb did not start";
+    }
+    display_name_ = ":" + number.substr(0, number.find('\n'));
+    setenv("DISPLAY", display_name_.c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    setenv("SDL_VIDEODRIVER", "x11", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    x_ = XOpenDisplay(display_name_.c_str());
+    if (x_ == nullptr) {
+      Stop(xvfb_);
+      return "cannot connect to Xvfb on " + display_name_;
+    }
+    fcntl(ConnectionNumber(x_), F_SETFD, FD_CLOEXEC);
+    // Our connection may ask about a window before the program's connection
+    // has sent its creation: such errors just mean "not yet".
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    return "";
+  }
+
+  // "" once evilwm manages the screen.
+  std::string StartWindowManager() {
+    if (!OnPath("evilwm")) return "evilwm is not installed (Debian package evilwm)";
+    wm_ = Spawn({"evilwm", "--fn", "fixed"});  // Xvfb has few fonts
+    const Atom check = XInternAtom(x_, "_NET_SUPPORTING_WM_CHECK", False);
+    for (auto end = Clock::now() + std::chrono::seconds(10); Clock::now() < end;) {
+      Atom type;
+      int format;
+      unsigned long count, after;
+      unsigned char* data = nullptr;
+      if (XGetWindowProperty(x_, DefaultRootWindow(x_), check, 0, 1, False, XA_WINDOW, &type,
+                             &format, &count, &after, &data) == Success &&
+          data) {
+        XFree(data);
+        if (count == 1) return "";
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return "evilwm did not take the screen";
+  }
+
+  void Shutdown() {
+    if (x_) XCloseDisplay(x_);
+    x_ = nullptr;
+    Stop(wm_);
+    Stop(xvfb_);
+  }
+
+  Display* x() const { return x_; }
+
+ private:
+  pid_t xvfb_ = -1, wm_ = -1;
+  std::string display_name_;
+  Display* x_ = nullptr;
+};
+XSession* XSession::current = nullptr;
+
+// --- What the X server says about a window ---------------------------------
+
+struct Size {
+  int width = 0, height = 0;
+};
+
+Size WindowSize(Display* x, Window w) {
+  XWindowAttributes a{};
+  XSync(x, False);
+  if (!XGetWindowAttributes(x, w, &a)) return {};
+  return {a.width, a.height};
+}
+
+std::string WindowTitle(Display* x, Window w) {
+  const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(x, w, name, 0, 1024, False, utf8, &type, &format, &count, &after, &data) ==
+          Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return title;
+}
+
+std::vector<long> MotifHints(Display* x, Window w) {
+  const Atom hints = XInternAtom(x, "_MOTIF_WM_HINTS", False);
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<long> out;
+  if (XGetWindowProperty(x, w, hints, 0, 5, False, AnyPropertyType, &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    const long* v = reinterpret_cast<long*>(data);
+    out.assign(v, v + count);
+    XFree(data);
+  }
+  return out;
+}
+
+void SendDeleteWindow(Display* x, Window w) {
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = w;
+  e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  XSendEvent(x, w, False, NoEventMask, &e);
+  XFlush(x);
+}
+
+// --- The fixture ------------------------------------------------------------
+
+class SdlWindowTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static XSession session;
+    skip_reason_ = session.Start();
+    if (skip_reason_.empty()) {
+      wm_error_ = session.StartWindowManager();
+      XSession::current = &session;
+    }
+  }
+  static void TearDownTestSuite() {
+    if (XSession::current) XSession::current->Shutdown();
+    XSession::current = nullptr;
+  }
+
+  void SetUp() override {
+    if (!skip_reason_.empty()) GTEST_SKIP() << "no X server for the window test: " << skip_reason_;
+    ASSERT_EQ(wm_error_, "");
+    x_ = XSession::current->x();
+  }
+
+  void TearDown() override {
+    if (platform_) platform_->ShutDownLibrary();
+  }
+
+  // Configures and starts the platform as the program does.
+  void Open() {
+    platform_ = std::make_unique<SdlPlatform>();
+    auto& p = *platform_;
+    p.AllowMultipleInstances(1);
+    p.SetWindowTitle(kTitle);
+    p.EnableLogFile(0);
+    p.SetWindowIconResource(101);
+    p.ChangeWindowMode(1);
+    EXPECT_EQ(p.ConfigureScreenMode(640, 480, 16, -1), 0);
+    p.EnableAcceleratedScreen(1);
+    p.SetRunWhenInactive(1);
+    ASSERT_EQ(p.StartLibrary(), 0) << p.LastStartError();
+    window_ = static_cast<Window>(p.GetMainWindow());
+    ASSERT_NE(window_, 0u);
+    ASSERT_TRUE(WaitFor([&] { return IsMapped(); })) << "the window never showed";
+  }
+
+  bool IsMapped() {
+    XWindowAttributes a{};
+    XSync(x_, False);
+    return XGetWindowAttributes(x_, window_, &a) && a.map_state == IsViewable;
+  }
+
+  // Pumps the window's messages until the condition holds (true) or time is up.
+  bool WaitFor(const std::function<bool()>& condition, int timeout_ms = 5000) {
+    const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (Clock::now() < end) {
+      platform_->PumpWindowMessages();
+      if (condition()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  }
+
+  bool Focus() {
+    const std::string id = std::to_string(window_);
+    Xdotool("mousemove --window " + id + " 320 240");
+    Xdotool("windowfocus --sync " + id);
+    return WaitFor([&] { return platform_->IsWindowActive() == 1; });
+  }
+
+  static std::string skip_reason_, wm_error_;
+  Display* x_ = nullptr;
+  std::unique_ptr<SdlPlatform> platform_;
+  Window window_ = 0;
+};
+std::string SdlWindowTest::skip_reason_, SdlWindowTest::wm_error_;
+
+TEST_F(SdlWindowTest, OpensTitledAt640x480WithTheScreenItNeeds) {
+  Open();
+  EXPECT_EQ(WindowTitle(x_, window_), kTitle);
+  const Size size = WindowSize(x_, window_);
+  EXPECT_EQ(size.width, 640);
+  EXPECT_EQ(size.height, 480);
+
+  auto& p = *platform_;
+  EXPECT_EQ(p.Enable3DDrawing(1), 0);
+  EXPECT_EQ(p.QueryScreenDepth(), 16);  // on a 24-bit desktop too
+  int total = 0, free = 0;
+  EXPECT_EQ(p.QueryVideoMemory(&total, &free), 0);
+  EXPECT_GE(total, 8'000'000);
+  EXPECT_GE(free, 0);
+  EXPECT_LE(free, total);
+  EXPECT_EQ(p.ShowMouseCursor(1), 0);
+  // Presenting before there is any screen to show draws black and returns.
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(p.PresentFrame(), 0);
+  EXPECT_EQ(p.PumpWindowMessages(), 0);
+}
+
+TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
+  Open();
+  ASSERT_TRUE(Focus());
+  struct Key {
+    const char* keysym;
+    int scan_code;
+  };
+  for (const Key k : {Key{"Up", key::kUp}, Key{"space", key::kSpace}, Key{"Left", key::kLeft},
+                      Key{"Down", key::kDown}, Key{"Right", key::kRight}, Key{"F1", key::kF1},
+                      Key{"F3", 0x3D}, Key{"F7", 0x41}, Key{"F8", key::kF8},
+                      Key{"Control_L", key::kCtrlLeft}, Key{"Control_R", key::kCtrlRight}}) {
+    SCOPED_TRACE(k.keysym);
+    EXPECT_EQ(platform_->QueryKeyHeld(k.scan_code), 0);
+    ASSERT_TRUE(Xdotool(std::string("keydown ") + k.keysym));
+    EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(k.scan_code) == 1; }));
+    EXPECT_NE(platform_->QueryAnyInput(), 0);
+    EXPECT_EQ(platform_->QueryKeyHeld(0x3C), 0);  // only the key sent
+    ASSERT_TRUE(Xdotool(std::string("keyup ") + k.keysym));
+    EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(k.scan_code) == 0; }));
+  }
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
+
+  // Any other key counts for QueryAnyInput while the window has the focus.
+  ASSERT_TRUE(Xdotool("keydown a"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() != 0; }));
+  ASSERT_TRUE(Xdotool("keyup a"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
+}
+
+TEST_F(SdlWindowTest, GameKeysAreReadWhileAnotherWindowHasTheFocus) {
+  Open();
+  ASSERT_TRUE(Focus());
+  // Another client's window takes the focus.
+  Window other = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 700, 500, 200, 200, 0, 0, 0);
+  XMapWindow(x_, other);
+  XSync(x_, False);
+  Xdotool("windowfocus --sync " + std::to_string(other));
+  ASSERT_TRUE(WaitFor([&] { return platform_->IsWindowActive() == 0; }));
+
+  ASSERT_TRUE(Xdotool("keydown F1"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kF1) == 1; }));
+  ASSERT_TRUE(Xdotool("keyup F1"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kF1) == 0; }));
+  EXPECT_EQ(platform_->IsWindowActive(), 0);  // windowed: the program ran on
+  XDestroyWindow(x_, other);
+  XSync(x_, False);
+}
+
+TEST_F(SdlWindowTest, FullScreenAndBackLeavesA640x480Window) {
+  Open();
+  auto& p = *platform_;
+  ::Screen* screen = DefaultScreenOfDisplay(x_);
+  ASSERT_EQ(p.ChangeWindowMode(0), 0);
+  Size size = WindowSize(x_, window_);
+  EXPECT_EQ(size.width, WidthOfScreen(screen));
+  EXPECT_EQ(size.height, HeightOfScreen(screen));
+  ASSERT_TRUE(Focus());  // presenting holds while a full screen is inactive
+  EXPECT_EQ(p.PresentFrame(), 0);
+
+  ASSERT_EQ(p.ChangeWindowMode(1), 0);
+  size = WindowSize(x_, window_);
+  EXPECT_EQ(size.width, 640);
+  EXPECT_EQ(size.height, 480);
+  EXPECT_EQ(p.PresentFrame(), 0);
+  EXPECT_EQ(p.PumpWindowMessages(), 0);
+}
+
+TEST_F(SdlWindowTest, FullScreenHoldsWhileInactiveUntilActiveAgain) {
+  Open();
+  auto& p = *platform_;
+  ASSERT_EQ(p.ChangeWindowMode(0), 0);
+  ASSERT_TRUE(Focus());
+  Window other = XCreateSimpleWindow(x_, DefaultRootWindow(x_), 0, 0, 100, 100, 0, 0, 0);
+  XMapWindow(x_, other);
+  XSync(x_, False);
+  Xdotool("windowfocus --sync " + std::to_string(other));
+  ASSERT_TRUE(WaitFor([&] { return p.IsWindowActive() == 0; }));
+
+  // Something else gives our window the focus back a little later; until
+  // then the key query must not return.
+  const std::string id = std::to_string(window_);
+  std::thread refocus([id] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+    Xdotool("windowfocus --sync " + id);
+  });
+  const auto before = Clock::now();
+  p.QueryKeyHeld(key::kSpace);
+  const auto held = Clock::now() - before;
+  refocus.join();
+  EXPECT_GE(held, std::chrono::milliseconds(300));
+  EXPECT_EQ(p.IsWindowActive(), 1);
+  XDestroyWindow(x_, other);
+  XSync(x_, False);
+}
+
+TEST_F(SdlWindowTest, CloseFunctionRemovedButWindowManagerCloseIsReported) {
+  Open();
+  auto& p = *platform_;
+  ASSERT_EQ(p.RemoveSystemMenu(), 0);
+  const std::vector<long> hints = MotifHints(x_, window_);
+  ASSERT_GE(hints.size(), 2u);
+  EXPECT_EQ(static_cast<unsigned long>(hints[0]) & kMwmHintsFunctions, kMwmHintsFunctions);
+  EXPECT_EQ(static_cast<unsigned long>(hints[1]), kMwmFuncAll | kMwmFuncClose);  // all but close
+
+  EXPECT_EQ(p.PumpWindowMessages(), 0);
+  ASSERT_TRUE(Focus());
+  // evilwm's own close binding sends the window a delete request.
+  ASSERT_TRUE(Xdotool("key ctrl+alt+Escape"));
+  EXPECT_TRUE(WaitFor([&] { return p.PumpWindowMessages() != 0; }));
+  EXPECT_NE(p.PumpWindowMessages(), 0);  // and stays reported
+}
+
+TEST_F(SdlWindowTest, AltF4IsReportedAsAClose) {
+  Open();
+  ASSERT_EQ(platform_->RemoveSystemMenu(), 0);
+  ASSERT_TRUE(Focus());
+  ASSERT_TRUE(Xdotool("key alt+F4"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->PumpWindowMessages() != 0; }));
+}
+
+TEST_F(SdlWindowTest, DeleteRequestFromAnyClientIsReported) {
+  Open();
+  EXPECT_EQ(platform_->PumpWindowMessages(), 0);
+  SendDeleteWindow(x_, window_);
+  EXPECT_TRUE(WaitFor([&] { return platform_->PumpWindowMessages() != 0; }));
+}
+
+TEST_F(SdlWindowTest, StartFailsWithoutADisplayAndNeedsNoShutDown) {
+  const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
+  setenv("DISPLAY", ":65000", 1);  // nobody listens there
+  SdlPlatform p;
+  EXPECT_EQ(p.StartLibrary(), -1);
+  EXPECT_STRNE(p.LastStartError(), "");
+  EXPECT_EQ(p.PumpWindowMessages(), 0);
+  setenv("DISPLAY", saved.c_str(), 1);
+  // The same object can start once a display is there.
+  ASSERT_EQ(p.StartLibrary(), 0) << p.LastStartError();
+  EXPECT_STREQ(p.LastStartError(), "");
+  EXPECT_EQ(p.ShutDownLibrary(), 0);
+}
+
+}  // namespace
+}  // namespace kirinuma::platform
