@@ -222,6 +222,12 @@ TEST_F(MainLoopTest, RefusedSwitchWhileTheReelsSpinChangesNothing) {
 
 class RunTest : public LoopFixture {
  protected:
+  // Once-sounds (the decision sound, the fanfare, the jingles) end by
+  // themselves, as on a real device.
+  void SetUp() override {
+    LoopFixture::SetUp();
+    platform.once_sound_us = 2'000'000;
+  }
   void Run(int passes) {
     for (int i = 0; i < passes; ++i) ASSERT_TRUE(Pass()) << "pass " << i;
   }
@@ -243,15 +249,41 @@ TEST_F(RunTest, AutoplayPlaysGameAfterGameWithoutRecording) {
   EXPECT_EQ(s.Credit, purchases * 50 - still_coming - s.CoinsIn + s.CoinsOut);
 }
 
+TEST_F(RunTest, AutoplayPlaysThroughABigAndBackToNormalPlay) {
+  StartGame();
+  platform.record = false;
+  game.controls.AutoPlay = 1;
+  const machine::MachineState& s = game.machine.state;
+  bool in_big = false;
+  int passes = 0;
+  for (; passes < 400'000; ++passes) {
+    ASSERT_TRUE(Pass());
+    in_big = in_big || s.BigState == 1;
+    if (in_big && s.BigState == 0 && s.BonusWonStage == 0) break;
+  }
+  EXPECT_TRUE(in_big);
+  EXPECT_LT(passes, 400'000);
+  EXPECT_EQ(s.BigCount, 1);
+}
+
 TEST_F(RunTest, AMissingSoundLeavesTheGamePlayable) {
+  // Without the decision sound and the fanfare the bonus goes on at once.
   platform.FailPath("./sound/dai/nuvo/rstop2.WAV");
+  platform.FailPath("./sound/dai/nuvo/nuvo_big_fanfare.mp3");
+  platform.once_sound_us = -1;  // every sound that did load plays for ever
   StartGame();
   EXPECT_EQ(game.loop.PictureFailed, 0);
   EXPECT_EQ(SoundHandle(game.assets, "rstop2"), kNoHandle);
   platform.record = false;
   game.controls.AutoPlay = 1;
-  Run(3000);
-  EXPECT_GE(game.machine.state.TotalGames, 5);
+  const machine::MachineState& s = game.machine.state;
+  int passes = 0;
+  while (s.BigState != 1 && passes < 400'000) {
+    ASSERT_TRUE(Pass());
+    ++passes;
+  }
+  EXPECT_EQ(s.BigState, 1) << "the BIG began without its sounds";
+  EXPECT_GE(s.TotalGames, 5);
 }
 
 TEST_F(RunTest, HeldKeysPlayAWholeGame) {
@@ -276,6 +308,46 @@ TEST_F(RunTest, HeldKeysPlayAWholeGame) {
   EXPECT_EQ(game.machine.reels.ReelsSpinning, 0);
   EXPECT_EQ(game.machine.reels.StopPresses, 3);
   EXPECT_EQ(game.machine.state.CoinsIn, 3);
+}
+
+TEST_F(RunTest, AfterAGameUpTakesTheNextLeverAtOnceAndSpaceOnceTheLockClears) {
+  StartGame();
+  platform.record = false;
+  game.machine.state.Credit = 60;
+  machine::LeverState& lever = game.machine.lever;
+  for (int k : {key::kLeft, key::kDown, key::kRight}) Hold(k);
+  // Plays one game with the lever key held. Returns the passes from the
+  // game's end to the next lever, and the first of those passes that began
+  // with the stop lock clear. With `fresh_lock` the lock at the end has a
+  // whole 25 steps still to run.
+  struct Next {
+    int lever_pass = 0, first_clear_pass = 0;
+  };
+  const auto play = [&](int lever_key, bool fresh_lock) {
+    Hold(lever_key);
+    const int games = game.machine.state.TotalGames;
+    while (game.machine.state.TotalGames == games) Pass();
+    while (lever.LeverAccepted == 1) Pass();  // the game runs to its end
+    if (fresh_lock) {
+      lever.StopLock = 1;
+      game.loop.StopLockTimer = 0;
+    }
+    Next next;
+    for (int pass = 1; lever.LeverAccepted == 0 && pass < 100; ++pass) {
+      if (lever.StopLock == 0 && next.first_clear_pass == 0) next.first_clear_pass = pass;
+      Pass();
+      if (lever.LeverAccepted == 1) next.lever_pass = pass;
+    }
+    Release(lever_key);
+    return next;
+  };
+  for (bool fresh_lock : {false, true}) {
+    EXPECT_EQ(play(key::kUp, fresh_lock).lever_pass, 1) << fresh_lock;
+    const Next space = play(key::kSpace, fresh_lock);
+    EXPECT_EQ(space.lever_pass, space.first_clear_pass) << fresh_lock;
+    // 25 steps at 108 units a pass end in the 24th pass.
+    if (fresh_lock) EXPECT_EQ(space.lever_pass, 24);
+  }
 }
 
 }  // namespace

@@ -44,9 +44,13 @@ int TestPlatform::SoundHandle(const std::string& path) const {
 }
 bool TestPlatform::SoundIsPlaying(const std::string& path) const {
   int h = SoundHandle(path);
-  return h != -1 && playing_.count(h);
+  return h != -1 && playing_.count(h) && !OnceSoundEnded(h);
 }
 void TestPlatform::FinishSound(int handle) { playing_.erase(handle); }
+bool TestPlatform::OnceSoundEnded(int sound) const {
+  auto it = once_ends_.find(sound);
+  return it != once_ends_.end() && now_us_ >= it->second;
+}
 
 int TestPlatform::AllowMultipleInstances(int allow) {
   Record("AllowMultipleInstances", {}, {allow});
@@ -202,6 +206,10 @@ int TestPlatform::StartSound(int sound, int mode, int from_start) {
   Record("StartSound", SoundPath(sound), {sound, mode, from_start});
   if (!sounds_.count(sound)) return -1;
   playing_.insert(sound);
+  if (mode == platform::kPlayOnce && once_sound_us >= 0)
+    once_ends_[sound] = now_us_ + once_sound_us;
+  else
+    once_ends_.erase(sound);
   return 0;
 }
 int TestPlatform::HaltSound(int sound) {
@@ -211,12 +219,17 @@ int TestPlatform::HaltSound(int sound) {
 }
 int TestPlatform::QuerySoundPlaying(int sound) {
   if (!sounds_.count(sound)) return -1;
+  if (OnceSoundEnded(sound)) {
+    playing_.erase(sound);
+    once_ends_.erase(sound);
+  }
   return playing_.count(sound) ? 1 : 0;
 }
 int TestPlatform::ReleaseAllSounds(int) {
   Record("ReleaseAllSounds");
   sounds_.clear();
   playing_.clear();
+  once_ends_.clear();
   return 0;
 }
 int TestPlatform::HaltMusic() {

@@ -57,6 +57,10 @@ class TestPlatform : public platform::Platform {
   void UseRealFiles(bool real) { real_files_ = real; }
   // Sounds: a playing sound comes to its end.
   void FinishSound(int handle);
+  // When 0 or more, a sound started once ends by itself this many
+  // microseconds of the scripted clock later (long runs); -1, the default,
+  // keeps it playing until FinishSound, HaltSound or a release.
+  std::int64_t once_sound_us = -1;
   // Ask QueryAnyInput to become non-zero after this many calls (press-any-key tests).
   int any_input_after_calls = -1;
 
@@ -146,6 +150,8 @@ class TestPlatform : public platform::Platform {
   std::map<int, std::string> images_;
   std::map<int, std::string> sounds_;
   std::set<int> playing_;
+  std::map<int, std::int64_t> once_ends_;  // sound -> clock at which it ends
+  bool OnceSoundEnded(int sound) const;
 };
 
 }  // namespace kirinuma::testing
