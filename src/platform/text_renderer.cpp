@@ -58,10 +58,24 @@ bool HasFamily(FcPattern* match, const char* family) {
   return false;
 }
 
+// Our own fontconfig configuration rather than the library-wide default,
+// so that it is released at exit and leak checkers stay quiet.
+FcConfig* Fonts() {
+  struct Holder {
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    ~Holder() {
+      if (config != nullptr) FcConfigDestroy(config);
+    }
+  };
+  static Holder holder;
+  return holder.config;
+}
+
 }  // namespace
 
 bool FindJapaneseGothicFont(bool bold, FontFile* out) {
-  if (!FcInit()) return false;
+  FcConfig* config = Fonts();
+  if (config == nullptr) return false;
   // Named faces first; then whatever sans-serif face covers Japanese.
   const char* const wanted[] = {"BIZ UDGothic", "IPAGothic", nullptr};
   for (const char* family : wanted) {
@@ -74,10 +88,10 @@ bool FindJapaneseGothicFont(bool bold, FontFile* out) {
     }
     FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     FcPatternDestroy(pattern);
     if (match == nullptr) continue;
     FcChar8* file = nullptr;
