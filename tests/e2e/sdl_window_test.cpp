@@ -83,7 +83,7 @@ class XSession {
     if (!OnPath("Xvfb")) return "Xvfb is not installed (Debian package xvfb)";
     int fds[2];
     if (pipe(fds) != 0) return "no pipe";
-    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1024x768x24",
+    xvfb_ = Spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0", "1280x720x24",
                    "-nolisten", "tcp", "-noreset"});
     close(fds[1]);
     std::string number;
@@ -203,6 +203,53 @@ std::vector<long> MotifHints(Display* x, Window w) {
   return out;
 }
 
+struct Rgb {
+  int r = -1, g = -1, b = -1;
+};
+
+// One pixel of what the window shows, read back from the server.
+Rgb PixelAt(Display* x, Window w, int px, int py) {
+  XSync(x, False);
+  XImage* image = XGetImage(x, w, px, py, 1, 1, AllPlanes, ZPixmap);
+  if (image == nullptr) return {};
+  const unsigned long v = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return {static_cast<int>((v >> 16) & 0xFF), static_cast<int>((v >> 8) & 0xFF),
+          static_cast<int>(v & 0xFF)};
+}
+
+bool IsRed(Rgb c) {
+  return c.r > 200 && c.g < 60 && c.b < 60;
+}
+bool IsBlack(Rgb c) {
+  return c.r == 0 && c.g == 0 && c.b == 0;
+}
+
+// A 640 x 480 picture, all red, as a 24-bit BMP.
+std::string WriteRedPicture() {
+  const std::string path = "/tmp/kirinuma-window-test-" + std::to_string(getpid()) + ".bmp";
+  const int w = 640, h = 480, row = w * 3, size = 54 + row * h;
+  std::vector<unsigned char> file(size, 0);
+  auto put32 = [&](int at, int v) {
+    for (int i = 0; i < 4; ++i) file[at + i] = static_cast<unsigned char>(v >> (8 * i));
+  };
+  file[0] = 'B';
+  file[1] = 'M';
+  put32(2, size);
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, w);
+  put32(22, h);
+  file[26] = 1;
+  file[28] = 24;
+  for (int i = 54; i < size; i += 3) file[i + 2] = 0xFF;  // blue, green, red
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (f == nullptr) return "";
+  std::fwrite(file.data(), 1, file.size(), f);
+  std::fclose(f);
+  return path;
+}
+
 void SendDeleteWindow(Display* x, Window w) {
   XEvent e{};
   e.xclient.type = ClientMessage;
@@ -243,7 +290,7 @@ class SdlWindowTest : public ::testing::Test {
   }
 
   // Configures and starts the platform as the program does.
-  void Open() {
+  void Open(int accelerated = 1) {
     platform_ = std::make_unique<SdlPlatform>();
     auto& p = *platform_;
     p.AllowMultipleInstances(1);
@@ -252,7 +299,7 @@ class SdlWindowTest : public ::testing::Test {
     p.SetWindowIconResource(101);
     p.ChangeWindowMode(1);
     EXPECT_EQ(p.ConfigureScreenMode(640, 480, 16, -1), 0);
-    p.EnableAcceleratedScreen(1);
+    p.EnableAcceleratedScreen(accelerated);
     p.SetRunWhenInactive(1);
     ASSERT_EQ(p.StartLibrary(), 0) << p.LastStartError();
     window_ = static_cast<Window>(p.GetMainWindow());
@@ -275,6 +322,25 @@ class SdlWindowTest : public ::testing::Test {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return false;
+  }
+
+  int LoadRedPicture() {
+    const std::string picture = WriteRedPicture();
+    if (picture.empty()) return -1;
+    const int image = platform_->LoadImageFile(picture.c_str());
+    std::remove(picture.c_str());
+    return image;
+  }
+
+  // Draws the picture on the back screen and presents it until the window
+  // shows the expected pixel at (x, y).
+  bool DrawUntil(int image, int x, int y, const std::function<bool(Rgb)>& expected) {
+    return WaitFor([&] {
+      platform_->SelectTargetScreen(kBackScreen);
+      platform_->BlitImage(0, 0, image, 0);
+      platform_->PresentFrame();
+      return expected(PixelAt(x_, window_, x, y));
+    });
   }
 
   bool Focus() {
@@ -312,6 +378,26 @@ TEST_F(SdlWindowTest, OpensTitledAt640x480WithTheScreenItNeeds) {
   EXPECT_EQ(p.PumpWindowMessages(), 0);
 }
 
+// Without the accelerated renderer the software one shows the screen, and
+// presents still keep to the refresh rate: in a window each waits at least
+// (2T - 4) / 3 ms after the one before, about 9.8 ms at 60 Hz.
+TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
+  Open(0);
+  auto& p = *platform_;
+  EXPECT_EQ(p.Enable3DDrawing(1), 0);
+  EXPECT_EQ(p.QueryScreenDepth(), 16);
+  const int image = LoadRedPicture();
+  ASSERT_GT(image, 0);
+  EXPECT_TRUE(DrawUntil(image, 10, 470, IsRed));
+  ASSERT_EQ(p.PresentFrame(), 0);
+  const auto start = Clock::now();
+  for (int i = 0; i < 10; ++i) ASSERT_EQ(p.PresentFrame(), 0);
+  EXPECT_GE(Clock::now() - start, std::chrono::microseconds(10 * 9'700));
+  const Size size = WindowSize(x_, window_);
+  EXPECT_EQ(size.width, 640);
+  EXPECT_EQ(size.height, 480);
+}
+
 TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
   Open();
   ASSERT_TRUE(Focus());
@@ -338,6 +424,12 @@ TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
   ASSERT_TRUE(Xdotool("keydown a"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() != 0; }));
   ASSERT_TRUE(Xdotool("keyup a"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
+
+  // So does a mouse button over the window.
+  ASSERT_TRUE(Xdotool("mousedown 1"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() != 0; }));
+  ASSERT_TRUE(Xdotool("mouseup 1"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
 }
 
@@ -377,6 +469,31 @@ TEST_F(SdlWindowTest, FullScreenAndBackLeavesA640x480Window) {
   EXPECT_EQ(size.height, 480);
   EXPECT_EQ(p.PresentFrame(), 0);
   EXPECT_EQ(p.PumpWindowMessages(), 0);
+}
+
+// The back screen drawn, presented, reaches the window; in full screen it is
+// scaled to fit with its aspect kept, black bars at the sides of a wide screen.
+TEST_F(SdlWindowTest, PresentShowsTheBackScreenLetterboxedInFullScreen) {
+  Open();
+  auto& p = *platform_;
+  const int image = LoadRedPicture();
+  ASSERT_GT(image, 0);
+  EXPECT_TRUE(DrawUntil(image, 320, 240, IsRed));
+
+  ASSERT_EQ(p.ChangeWindowMode(0), 0);
+  ASSERT_TRUE(Focus());
+  const Size size = WindowSize(x_, window_);
+  ASSERT_EQ(size.width, 1280);
+  ASSERT_EQ(size.height, 720);
+  // 640 x 480 scaled by 1.5 is 960 x 720: 160 pixels of black either side.
+  EXPECT_TRUE(DrawUntil(image, 640, 360, IsRed));
+  EXPECT_TRUE(IsRed(PixelAt(x_, window_, 170, 10)));
+  EXPECT_TRUE(IsRed(PixelAt(x_, window_, 1110, 710)));
+  EXPECT_TRUE(IsBlack(PixelAt(x_, window_, 80, 360)));
+  EXPECT_TRUE(IsBlack(PixelAt(x_, window_, 1200, 360)));
+
+  ASSERT_EQ(p.ChangeWindowMode(1), 0);
+  EXPECT_TRUE(DrawUntil(image, 639, 479, IsRed));
 }
 
 TEST_F(SdlWindowTest, FullScreenHoldsWhileInactiveUntilActiveAgain) {
