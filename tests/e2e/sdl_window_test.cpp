@@ -386,8 +386,13 @@ TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
   auto& p = *platform_;
   EXPECT_EQ(p.Enable3DDrawing(1), 0);
   EXPECT_EQ(p.QueryScreenDepth(), 16);
+  int total = 0, free_before = 0, free_after = 0;
+  p.QueryVideoMemory(&total, &free_before);
   const int image = LoadRedPicture();
   ASSERT_GT(image, 0);
+  // The picture's 16-bit pixels come out of the video memory budget.
+  p.QueryVideoMemory(&total, &free_after);
+  EXPECT_LE(free_after, free_before - 640 * 480 * 2);
   EXPECT_TRUE(DrawUntil(image, 10, 470, IsRed));
   ASSERT_EQ(p.PresentFrame(), 0);
   const auto start = Clock::now();
