@@ -75,8 +75,14 @@ std::vector<std::vector<float>> Resample(const std::vector<std::vector<float>>& 
       std::int64_t first = base - k.half + 1;
       float acc = 0;
       if (first >= 0 && first + k.width <= n) {
+        // Four running sums, so that the compiler may keep them in one vector.
         const float* src = in + first;
-        for (int i = 0; i < k.width; ++i) acc += row[i] * src[i];
+        float part[4] = {0, 0, 0, 0};
+        int i = 0;
+        for (; i + 4 <= k.width; i += 4)
+          for (int l = 0; l < 4; ++l) part[l] += row[i + l] * src[i + l];
+        for (; i < k.width; ++i) part[0] += row[i] * src[i];
+        acc = (part[0] + part[1]) + (part[2] + part[3]);
       } else {
         // Near either end: the ring wraps around.
         for (int i = 0; i < k.width; ++i) {
