@@ -15,7 +15,6 @@ void FlipLampPhase(Game&) {}
 void StepTimer3LuckyFrames(Game&) {}
 void StepTimer3RevivalFrame(Game&) {}
 void StepTimer3BonusSlide(Game&) {}
-void StepTimer3StopButtons(Game&) {}
 void StepTimer5Display(Game&) {}
 void StepTimer10Display(Game&) {}
 void StepTimer20Display(Game&) {}
