@@ -19,6 +19,7 @@
 
 #include "platform/sound_convert.h"
 #include "platform/sound_decode.h"
+#include "platform/sound_decoders.h"
 #include "platform/sound_mixer.h"
 #include "support/sound_fixtures.h"
 
@@ -89,32 +90,22 @@ void BM_DecodeSoundFile_Mp3(benchmark::State& state) {
 }
 
 // vorbisfile alone: from memory, into one small buffer.
-struct Mem {
-  const fx::Bytes* b;
-  size_t pos;
-};
+using kirinuma::platform::detail::MemoryFile;
 size_t MemRead(void* dst, size_t size, size_t n, void* src) {
-  auto* m = static_cast<Mem*>(src);
-  size_t items = std::min(n, (m->b->size() - m->pos) / size);
-  std::memcpy(dst, m->b->data() + m->pos, items * size);
-  m->pos += items * size;
-  return items;
+  return static_cast<MemoryFile*>(src)->Read(dst, size * n) / size;
 }
 int MemSeek(void* src, ogg_int64_t off, int whence) {
-  auto* m = static_cast<Mem*>(src);
-  ogg_int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? m->pos : m->b->size();
-  m->pos = static_cast<size_t>(base + off);
-  return 0;
+  return static_cast<MemoryFile*>(src)->Seek(off, whence) < 0 ? -1 : 0;
 }
 long MemTell(void* src) {
-  return static_cast<long>(static_cast<Mem*>(src)->pos);
+  return static_cast<long>(static_cast<MemoryFile*>(src)->pos);
 }
 
 void BM_VorbisfileAlone(benchmark::State& state) {
   const fx::Bytes& bytes = Files().ogg_bytes;
   static char buffer[1 << 16];
   for (auto _ : state) {
-    Mem m{&bytes, 0};
+    MemoryFile m{bytes.data(), bytes.size()};
     OggVorbis_File vf;
     ov_open_callbacks(&m, &vf, nullptr, 0, {MemRead, MemSeek, nullptr, MemTell});
     int section;

@@ -13,31 +13,12 @@
 namespace kirinuma::platform::detail {
 namespace {
 
-struct MemoryFile {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 ssize_t ReadMem(void* source, void* dst, size_t count) {
-  auto* f = static_cast<MemoryFile*>(source);
-  size_t n = std::min(count, f->size - f->pos);
-  std::memcpy(dst, f->data + f->pos, n);
-  f->pos += n;
-  return static_cast<ssize_t>(n);
+  return static_cast<ssize_t>(static_cast<MemoryFile*>(source)->Read(dst, count));
 }
 
 off_t SeekMem(void* source, off_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(source);
-  off_t base = whence == SEEK_SET   ? 0
-               : whence == SEEK_CUR ? static_cast<off_t>(f->pos)
-               : whence == SEEK_END ? static_cast<off_t>(f->size)
-                                    : -1;
-  if (base < 0) return -1;
-  off_t to = base + offset;
-  if (to < 0 || to > static_cast<off_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(to);
-  return to;
+  return static_cast<off_t>(static_cast<MemoryFile*>(source)->Seek(offset, whence));
 }
 
 bool ValidFrameHeader(const std::uint8_t* h) {
@@ -89,7 +70,7 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, st
   for (size_t i = 0; i < rate_count; ++i)
     mpg123_format(mh.get(), rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
-  MemoryFile file{data, size, 0};
+  MemoryFile file{data, size};
   if (mpg123_replace_reader_handle(mh.get(), ReadMem, SeekMem, nullptr) != MPG123_OK ||
       mpg123_open_handle(mh.get(), &file) != MPG123_OK) {
     *error = std::string("MP3: ") + mpg123_strerror(mh.get());

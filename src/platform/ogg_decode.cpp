@@ -12,32 +12,14 @@
 namespace kirinuma::platform::detail {
 namespace {
 
-struct MemoryFile {
-  const std::uint8_t* data;
-  std::size_t size;
-  std::size_t pos;
-};
-
 size_t ReadMem(void* dst, size_t size, size_t count, void* source) {
-  auto* f = static_cast<MemoryFile*>(source);
   if (size == 0) return 0;
-  size_t items = std::min(count, (f->size - f->pos) / size);
-  std::memcpy(dst, f->data + f->pos, items * size);
-  f->pos += items * size;
-  return items;
+  auto* f = static_cast<MemoryFile*>(source);
+  return f->Read(dst, std::min(count, (f->size - f->pos) / size) * size) / size;
 }
 
 int SeekMem(void* source, ogg_int64_t offset, int whence) {
-  auto* f = static_cast<MemoryFile*>(source);
-  ogg_int64_t base = whence == SEEK_SET   ? 0
-                     : whence == SEEK_CUR ? static_cast<ogg_int64_t>(f->pos)
-                     : whence == SEEK_END ? static_cast<ogg_int64_t>(f->size)
-                                          : -1;
-  if (base < 0) return -1;
-  ogg_int64_t to = base + offset;
-  if (to < 0 || to > static_cast<ogg_int64_t>(f->size)) return -1;
-  f->pos = static_cast<size_t>(to);
-  return 0;
+  return static_cast<MemoryFile*>(source)->Seek(offset, whence) < 0 ? -1 : 0;
 }
 
 int CloseMem(void*) {
@@ -98,7 +80,7 @@ bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* erro
 bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* out,
                      std::string* error) {
   if (!PagesAreWhole(data, size, error)) return false;
-  MemoryFile file{data, size, 0};
+  MemoryFile file{data, size};
   ov_callbacks callbacks{ReadMem, SeekMem, CloseMem, TellMem};
   OggVorbis_File vf;
   if (ov_open_callbacks(&file, &vf, nullptr, 0, callbacks) != 0) {

@@ -22,6 +22,7 @@ namespace kirinuma::platform {
 namespace {
 
 namespace fx = testing::sound;
+using fx::RelativeError;
 namespace fs = std::filesystem;
 using Samples = std::vector<std::int16_t>;
 
@@ -178,17 +179,6 @@ DecodedSound Sound(int rate, int channels, Samples samples) {
   d.channels = channels;
   d.samples = std::move(samples);
   return d;
-}
-
-// RMS of got - want over [from, from + n), relative to want's level.
-double RelativeError(const Samples& got, const Samples& want, size_t from, size_t n) {
-  double err = 0, level = 0;
-  for (size_t i = from; i < from + n; ++i) {
-    double d = double(got[i]) - want[i];
-    err += d * d;
-    level += double(want[i]) * want[i];
-  }
-  return std::sqrt(err / level);
 }
 
 TEST(SoundConvertTest, SameRateKeepsStereoAndDoublesMono) {

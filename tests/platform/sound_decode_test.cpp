@@ -16,6 +16,7 @@ namespace kirinuma::platform {
 namespace {
 
 namespace fx = testing::sound;
+using fx::RelativeError;
 namespace fs = std::filesystem;
 
 class SoundDecodeTest : public ::testing::Test {
@@ -34,18 +35,6 @@ class SoundDecodeTest : public ::testing::Test {
   }
   fs::path dir_;
 };
-
-// Root mean square of (got - want) over want's first n samples, relative to
-// want's own level: 0 is a perfect copy, 1 as far off as silence.
-double RelativeError(const fx::Samples& got, const fx::Samples& want, size_t from, size_t n) {
-  double err = 0, level = 0;
-  for (size_t i = from; i < from + n; ++i) {
-    double d = double(got[i]) - want[i];
-    err += d * d;
-    level += double(want[i]) * want[i];
-  }
-  return std::sqrt(err / level);
-}
 
 struct GoodCase {
   const char* label;

@@ -249,6 +249,19 @@ inline Bytes EncodeMp3(const Samples& s, int rate, int channels, int kbps = 128)
   return out;
 }
 
+// Root mean square of got - want over [from, from + n) of the interleaved
+// samples, relative to want's own level there: 0 a perfect copy, 1 as far
+// off as silence.
+inline double RelativeError(const Samples& got, const Samples& want, size_t from, size_t n) {
+  double err = 0, level = 0;
+  for (size_t i = from; i < from + n; ++i) {
+    double d = double(got[i]) - want[i];
+    err += d * d;
+    level += double(want[i]) * want[i];
+  }
+  return std::sqrt(err / level);
+}
+
 inline bool WriteFile(const std::string& path, const Bytes& b) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
