@@ -51,12 +51,45 @@ TEST_F(SoundDecodeTest, DecodesEachFormatByContentWithItsLengthAndFirstSamples) 
       {"wave 8-bit mono", "pcm8.mp3", 11025, 1, 3001, fx::WavPcm8, 0, true},
       {"wave IMA ADPCM mono", "ima.OGG", 44100, 1, 4 * fx::kImaFramesPerBlock,
        [](const fx::Samples& s, int rate, int) { return fx::WavImaAdpcm(s, rate); }, 0.05},
+      {"wave 24-bit stereo", "pcm24.mp3", 48000, 2, 4000,
+       [](const fx::Samples& s, int rate, int ch) {
+         fx::Bytes data;
+         for (std::int16_t v : s) {
+           data.push_back(0);
+           fx::Put16(&data, static_cast<std::uint16_t>(v));
+         }
+         return fx::Riff(fx::PcmFormat(ch, rate, 24), data);
+       },
+       0},
+      {"wave float mono", "float.ogg", 32000, 1, 4000,
+       [](const fx::Samples& s, int rate, int ch) {
+         fx::Bytes data;
+         for (std::int16_t v : s) {
+           float f = v / 32767.0f;
+           std::uint32_t bits;
+           std::memcpy(&bits, &f, 4);
+           fx::Put32(&data, bits);
+         }
+         fx::Bytes fmt = fx::PcmFormat(ch, rate, 32);
+         fmt[0] = 3;  // IEEE float
+         return fx::Riff(fmt, data);
+       },
+       0.001},
       {"ogg vorbis stereo", "vorbis.wav", 44100, 2, 44100,
        [](const fx::Samples& s, int rate, int ch) { return fx::EncodeOgg(s, rate, ch); }, 0.1},
       {"ogg vorbis mono", "vorbis-mono.MP3", 22050, 1, 12345,
        [](const fx::Samples& s, int rate, int ch) { return fx::EncodeOgg(s, rate, ch); }, 0.1},
       {"mp3 stereo", "music.WAV", 44100, 2, 44100,
        [](const fx::Samples& s, int rate, int ch) { return fx::EncodeMp3(s, rate, ch); }, 0.1},
+      {"mp3 behind an ID3v2 tag", "tagged.wav", 44100, 2, 30000,
+       [](const fx::Samples& s, int rate, int ch) {
+         fx::Bytes tag = {'I', 'D', '3', 3, 0, 0, 0, 0, 0, 40};
+         tag.resize(10 + 40, 0);  // an empty tag: all padding
+         fx::Bytes mp3 = fx::EncodeMp3(s, rate, ch);
+         tag.insert(tag.end(), mp3.begin(), mp3.end());
+         return tag;
+       },
+       0.1},
       {"mp3 mono (MPEG-2)", "jingle.ogg", 22050, 1, 20000,
        [](const fx::Samples& s, int rate, int ch) { return fx::EncodeMp3(s, rate, ch, 64); }, 0.1},
   };
