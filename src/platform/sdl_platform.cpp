@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <thread>
 
@@ -31,6 +32,11 @@ std::int64_t SteadyMicroseconds() {
   return std::chrono::duration_cast<std::chrono::microseconds>(
              std::chrono::steady_clock::now().time_since_epoch())
       .count();
+}
+
+bool IsHeadlessVideoDriver(const char* driver) {
+  return driver == nullptr || std::strcmp(driver, "offscreen") == 0 ||
+         std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "evdev") == 0;
 }
 
 void SleepMicroseconds(std::int64_t us) {
@@ -102,6 +108,13 @@ int SdlPlatform::StartLibrary() {
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     start_error_ = std::string("no display: ") + SDL_GetError();
+    return -1;
+  }
+  // Without a display SDL settles for a window nobody sees; only someone who
+  // asked for that by name (SDL_VIDEODRIVER) gets it.
+  if (IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
+    start_error_ = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+    SDL_Quit();
     return -1;
   }
   // Without joysticks the game still runs; QueryAnyInput then sees none.

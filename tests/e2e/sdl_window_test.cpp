@@ -563,11 +563,18 @@ TEST_F(SdlWindowTest, DeleteRequestFromAnyClientIsReported) {
 
 TEST_F(SdlWindowTest, StartFailsWithoutADisplayAndNeedsNoShutDown) {
   const std::string saved = getenv("DISPLAY") ? getenv("DISPLAY") : "";
-  setenv("DISPLAY", ":65000", 1);  // nobody listens there
   SdlPlatform p;
+  // A display nobody listens on, and none at all, where SDL would otherwise
+  // fall back to a window that no one can see.
+  setenv("DISPLAY", ":65000", 1);
+  EXPECT_EQ(p.StartLibrary(), -1);
+  EXPECT_STRNE(p.LastStartError(), "");
+  unsetenv("DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
   EXPECT_EQ(p.StartLibrary(), -1);
   EXPECT_STRNE(p.LastStartError(), "");
   EXPECT_EQ(p.PumpWindowMessages(), 0);
+  setenv("SDL_VIDEODRIVER", "x11", 1);
   setenv("DISPLAY", saved.c_str(), 1);
   // The same object can start once a display is there.
   ASSERT_EQ(p.StartLibrary(), 0) << p.LastStartError();
