@@ -19,6 +19,40 @@ struct SurfaceDeleter {
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+std::uint32_t Be32(const std::uint8_t* p) {
+  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+}
+
+// The decoders trust the sizes a header claims and allocate by them; a
+// damaged BMP or PNG header is refused before they see it.
+bool HeaderIsSane(SDL_RWops* file) {
+  std::uint8_t h[32] = {};
+  const size_t got = SDL_RWread(file, h, 1, sizeof h);
+  SDL_RWseek(file, 0, RW_SEEK_SET);
+  if (got >= 2 && h[0] == 'B' && h[1] == 'M') {
+    if (got < 26) return false;
+    const std::uint32_t header = Le32(h + 14);
+    if (header == 12) return true;  // the old OS/2 header: 16-bit sizes, harmless
+    if (header < 40 || header > 124 || got < 30) return false;
+    const long long w = static_cast<std::int32_t>(Le32(h + 18));
+    const long long ht = static_cast<std::int32_t>(Le32(h + 22));
+    const int bits = h[28] | (h[29] << 8);
+    return w > 0 && w <= kMaxSide && ht != 0 && ht >= -kMaxSide && ht <= kMaxSide &&
+           (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
+            bits == 32);
+  }
+  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (got >= 8 && std::memcmp(h, kPng, 8) == 0) {
+    if (got < 24) return false;
+    const std::uint32_t w = Be32(h + 16), ht = Be32(h + 20);
+    return w > 0 && w <= kMaxSide && ht > 0 && ht <= kMaxSide;
+  }
+  return true;
+}
+
 // Decodes by content only: no type hint, so the extension never matters.
 SurfacePtr LoadRgba(const char* path, std::string* error) {
   SDL_RWops* file = SDL_RWFromFile(path, "rb");
@@ -26,7 +60,24 @@ SurfacePtr LoadRgba(const char* path, std::string* error) {
     *error = std::string("cannot open ") + path;
     return nullptr;
   }
-  SurfacePtr decoded(IMG_Load_RW(file, 1));
+  if (!HeaderIsSane(file)) {
+    SDL_RWclose(file);
+    *error = std::string("damaged picture header in ") + path;
+    return nullptr;
+  }
+  // Only the three formats pictures come in; the other decoders of the
+  // library stay out of reach of whatever file lies in a picture's place.
+  SDL_Surface* (*decode)(SDL_RWops*) = IMG_isBMP(file)   ? IMG_LoadBMP_RW
+                                       : IMG_isPNG(file) ? IMG_LoadPNG_RW
+                                       : IMG_isJPG(file) ? IMG_LoadJPG_RW
+                                                         : nullptr;
+  if (decode == nullptr) {
+    SDL_RWclose(file);
+    *error = std::string("not a BMP, PNG or JPEG picture: ") + path;
+    return nullptr;
+  }
+  SurfacePtr decoded(decode(file));
+  SDL_RWclose(file);
   if (!decoded) {
     *error = std::string("cannot decode ") + path + ": " + SDL_GetError();
     return nullptr;

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
@@ -238,11 +239,34 @@ TEST_F(ImageDecodeTest, MissingTruncatedAndGarbageFilesFail) {
   for (int i = 0; i < 4096; ++i) garbage.push_back(static_cast<std::uint8_t>(i * 7919 >> 3));
   std::vector<std::uint8_t> huge = Bmp(24, 1, 1, {kR});
   huge[18] = 0xFF, huge[19] = 0xFF, huge[20] = 0xFF, huge[21] = 0x7F;  // width 2^31 - 1
+  std::vector<std::uint8_t> odd_header =
+      Bmp(4, 5, 3, {kR, kG, kB, kW, kK, kR, kG, kB, kW, kK, kR, kG, kB, kW, kK});
+  odd_header[16] = 0x28;  // a header size of 2.6 MB, which once made the decoder ask for 60 GB
+  std::vector<std::uint8_t> huge_png;
+  {
+    SDL_Surface* s = Surface(1, 1, {kR});
+    std::string path = Path("one.png");
+    IMG_SavePNG(s, path.c_str());
+    SDL_FreeSurface(s);
+    std::ifstream in(path, std::ios::binary);
+    huge_png.assign(std::istreambuf_iterator<char>(in), {});
+    huge_png[16] = 0x7F;  // width 2^31 - 255 in the PNG header
+  }
 
   const std::map<std::string, std::vector<std::uint8_t>> bad = {
-      {"empty.bmp", {}},        {"header_only.bmp", header_only},
-      {"garbage.bmp", garbage}, {"text.png", {'h', 'e', 'l', 'l', 'o'}},
+      {"empty.bmp", {}},
+      {"header_only.bmp", header_only},
+      {"garbage.bmp", garbage},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}},
       {"huge.bmp", huge},
+      {"odd_header.bmp", odd_header},
+      {"huge.png", huge_png},
+      // Pictures are BMP, PNG or JPEG; the library's other formats are refused.
+      {"other.xpm",
+       [] {
+         std::string xpm = "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n";
+         return std::vector<std::uint8_t>(xpm.begin(), xpm.end());
+       }()},
   };
   Graphics g;
   for (const auto& [name, bytes] : bad) {
