@@ -104,6 +104,11 @@ class Frame {
   }
 
   void Run() {
+    RunPictures();
+    RunTexts();
+  }
+
+  void RunPictures() {
     for (const Draw& d : draws_) {
       graphics.SetClipRect(d.clip.left, d.clip.top, d.clip.right, d.clip.bottom);
       if (d.part) {
@@ -116,6 +121,9 @@ class Frame {
     graphics.SelectBlendMode(1, 160);
     graphics.BlitImage(80, 30, handles_[panel_], 0);
     graphics.SelectBlendMode(0, 0);
+  }
+
+  void RunTexts() {
     static constexpr int kOutline[7][2] = {{1, -1}, {1, 0},  {1, 1}, {-1, -1},
                                            {-1, 0}, {-1, 1}, {0, 0}};
     for (size_t i = 0; i < texts_.size(); ++i) {
@@ -184,6 +192,18 @@ void BM_MemcpySameBytes(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMicrosecond);
+
+// The frame's 140 text draws alone, every one found in the cache.
+void BM_CachedTexts(benchmark::State& state) {
+  Frame frame;
+  frame.RunTexts();
+  for (auto _ : state) {
+    frame.RunTexts();
+    benchmark::DoNotOptimize(frame.graphics.BackPixels());
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_CachedTexts)->Unit(benchmark::kMicrosecond);
 
 // The four background layers under the green cast of modes 2 to 4.
 void BM_TintedBackground(benchmark::State& state) {
