@@ -116,7 +116,10 @@ TEST(SoundsHeard, EverySoundIsHeardThroughTheRealMixer) {
       expected = 1.5 * length;
     } else {
       ASSERT_EQ(audio.StartSound(sound, kPlayOnce, 1), 0);
-      while (audio.QuerySoundPlaying(sound) == 1) listener.Take(4096, &capture);
+      // Bounded, so a sound that never ends fails on its length instead of hanging.
+      const std::size_t most = static_cast<std::size_t>((length + 2) * kBytesPerSecond);
+      while (audio.QuerySoundPlaying(sound) == 1 && capture.size() < most)
+        listener.Take(4096, &capture);
     }
     listener.Take(kInFlight, &capture);
     fs::path raw = dir / "capture.raw";

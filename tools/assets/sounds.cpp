@@ -73,7 +73,7 @@ bool MakeSound(const SoundRecipe& recipe, const std::filesystem::path& dir, std:
 int WriteSounds(const std::string& out_dir) {
   std::vector<SoundRecipe> recipes = snd::EffectSounds();
   for (SoundRecipe& r : snd::MusicSounds()) recipes.push_back(std::move(r));
-  // The longest pieces first, so the threads finish together.
+  // The MP3 pieces, the longest to make, first, so the threads finish together.
   std::stable_sort(recipes.begin(), recipes.end(), [](const SoundRecipe& a, const SoundRecipe& b) {
     return FormatOf(a.file) == Format::kMp3 && FormatOf(b.file) != Format::kMp3;
   });
