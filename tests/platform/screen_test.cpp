@@ -230,6 +230,55 @@ TEST(ScreenBlit, AlphaMaskBlendsInEveryDraw) {
   }
 }
 
+TEST(ScreenBlit, WideRowsDrawAsTheirPixelsDoAlone) {
+  // Rows of eight and more pixels go through the vector loops; each of their
+  // pixels must come out as the same pixel drawn alone (checked above).
+  const std::uint16_t colours[] = {kRed, kBlack, 0x1234, kWhite, 0xABCD, kBlue, kBlack};
+  const std::uint8_t opacities[] = {255, 90, 0, 128, 200, 255, 13};
+  constexpr int kWide = 45;
+  struct Mode {
+    const char* name;
+    bool mask;
+    int keyed, blend;
+    bool tint;
+  };
+  const Mode modes[] = {
+      {"opaque", false, 0, 0, false},    {"keyed", false, 1, 0, false},
+      {"blend", false, 0, 160, false},   {"keyed blend", false, 1, 160, false},
+      {"mask", true, 0, 0, false},       {"keyed mask blend", true, 1, 77, false},
+      {"tint keyed", false, 1, 0, true}, {"tint mask blend", true, 0, 160, true},
+  };
+  for (const Mode& m : modes) {
+    SCOPED_TRACE(m.name);
+    auto set_up = [&](Graphics& g) {
+      g.AdoptImage(Image(kScreenWidth, 2, std::vector<std::uint16_t>(2 * kScreenWidth, kGrey)));
+      g.BlitImage(0, 0, 1, 0);
+      if (m.blend != 0) g.SelectBlendMode(1, m.blend);
+      if (m.tint) g.SetTintLevels(200, 99, 255);
+    };
+    std::vector<std::uint16_t> row;
+    std::vector<std::uint8_t> alpha;
+    for (int i = 0; i < kWide; ++i) {
+      row.push_back(colours[i % 7]);
+      alpha.push_back(opacities[i % 7]);
+    }
+    Graphics wide;
+    set_up(wide);
+    int picture =
+        wide.AdoptImage(Image(kWide, 1, row, m.mask ? alpha : std::vector<std::uint8_t>{}));
+    wide.BlitImagePart(3, 1, 0, 0, kWide, 1, picture, m.keyed);
+    for (int i = 0; i < kWide; ++i) {
+      Graphics alone;
+      set_up(alone);
+      int one = alone.AdoptImage(
+          Image(1, 1, {row[i]},
+                m.mask ? std::vector<std::uint8_t>{alpha[i]} : std::vector<std::uint8_t>{}));
+      alone.BlitImage(3 + i, 1, one, m.keyed);
+      ASSERT_EQ(At(wide.TargetPixels(), 3 + i, 1), At(alone.TargetPixels(), 3 + i, 1)) << i;
+    }
+  }
+}
+
 TEST(ScreenBlit, NeverWritesOutsideTheScreenWhateverTheCoordinates) {
   // A white 7 x 5 picture at positions around every edge and at the extremes
   // of int: the white pixels on the black screen are exactly the overlap.
