@@ -1,8 +1,8 @@
 // Ogg Vorbis through libvorbisfile, read from memory by our own callbacks.
-#include <ogg/ogg.h>
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <vector>
@@ -32,13 +32,32 @@ long TellMem(void* source) {
   return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
 }
 
+// Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected,
+// over the page with its own checksum field read as zero.
+std::uint32_t PageChecksum(const std::uint8_t* page, std::size_t len) {
+  static const auto table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t i = 0; i < 256; ++i) {
+      std::uint32_t r = i << 24;
+      for (int b = 0; b < 8; ++b) r = (r & 0x80000000u) ? (r << 1) ^ 0x04C11DB7u : r << 1;
+      t[i] = r;
+    }
+    return t;
+  }();
+  std::uint32_t crc = 0;
+  for (std::size_t i = 0; i < len; ++i) {
+    std::uint8_t byte = (i >= 22 && i < 26) ? 0 : page[i];
+    crc = (crc << 8) ^ table[((crc >> 24) ^ byte) & 0xFF];
+  }
+  return crc;
+}
+
 // Walks the page chain: every page whole and with a good checksum, the last
 // one marked end-of-stream. vorbisfile alone would play a cut-off file up to
 // its last whole page, and skip damaged pages.
 bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* error) {
   std::size_t at = 0;
   bool last_was_end = false;
-  std::vector<unsigned char> header;
   while (at < size) {
     if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) {
       if (last_was_end) return true;  // trailing bytes after a finished stream
@@ -57,14 +76,9 @@ bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* erro
       *error = "Ogg: cut off page";
       return false;
     }
-    header.assign(data + at, data + at + header_len);
-    ogg_page page;
-    page.header = header.data();
-    page.header_len = static_cast<long>(header_len);
-    page.body = const_cast<unsigned char*>(data + at + header_len);
-    page.body_len = static_cast<long>(body);
-    ogg_page_checksum_set(&page);
-    if (std::memcmp(header.data() + 22, data + at + 22, 4) != 0) {
+    const std::uint8_t* c = data + at + 22;
+    std::uint32_t stored = c[0] | (c[1] << 8) | (c[2] << 16) | (std::uint32_t{c[3]} << 24);
+    if (PageChecksum(data + at, header_len + body) != stored) {
       *error = "Ogg: page checksum does not match";
       return false;
     }
