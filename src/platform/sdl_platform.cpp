@@ -153,6 +153,8 @@ int SdlPlatform::StartLibrary() {
       RefreshPeriodUs(SDL_GetCurrentDisplayMode(display, &mode) == 0 ? mode.refresh_rate : 0));
   pacer_.Reset();
 
+  // The game reads keys, never text: no input method in the way.
+  SDL_StopTextInput();
   OpenJoysticks();
   audio_.Open();  // no device: the game runs silent
   graphics_.SelectTargetScreen(0);
