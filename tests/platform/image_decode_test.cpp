@@ -95,6 +95,35 @@ std::vector<std::uint8_t> Bmp(int bits, int w, int h, const std::vector<std::uin
   return out;
 }
 
+// The same picture as an 8-bit BMP compressed with RLE8, one run per pixel.
+std::vector<std::uint8_t> RleBmp8(int w, int h, const std::vector<std::uint32_t>& rgb) {
+  std::vector<std::uint8_t> out = Bmp(8, w, h, rgb);
+  const unsigned offset = out[10] | (out[11] << 8);
+  std::vector<std::uint32_t> palette;
+  for (std::uint32_t c : rgb) {
+    if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
+  }
+  std::vector<std::uint8_t> data;
+  for (int y = h - 1; y >= 0; --y) {
+    for (int x = 0; x < w; ++x) {
+      data.push_back(1);
+      data.push_back(static_cast<std::uint8_t>(
+          std::find(palette.begin(), palette.end(), rgb[y * w + x]) - palette.begin()));
+    }
+    data.push_back(0);
+    data.push_back(y == 0 ? 1 : 0);  // end of line, or of the picture
+  }
+  out.resize(offset);
+  out[30] = 1;  // BI_RLE8
+  const unsigned n = static_cast<unsigned>(data.size()), total = offset + n;
+  for (int i = 0; i < 4; ++i) {
+    out[34 + i] = (n >> (8 * i)) & 255;
+    out[2 + i] = (total >> (8 * i)) & 255;
+  }
+  out.insert(out.end(), data.begin(), data.end());
+  return out;
+}
+
 SDL_Surface* Surface(int w, int h, const std::vector<std::uint32_t>& rgb,
                      const std::vector<std::uint8_t>& alpha = {}) {
   SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
@@ -152,6 +181,13 @@ TEST_F(ImageDecodeTest, BmpOfEveryDepth) {
     EXPECT_EQ(image.pixels, expected);
     EXPECT_TRUE(image.alpha.empty());
   }
+  std::string path = Write("rle8.bmp", RleBmp8(3, 2, kColours));
+  DecodedImage image;
+  std::string error;
+  ASSERT_TRUE(DecodeImageFile(path.c_str(), &image, &error)) << error;
+  std::vector<std::uint16_t> expected;
+  for (std::uint32_t c : kColours) expected.push_back(To565(c));
+  EXPECT_EQ(image.pixels, expected);
 }
 
 TEST_F(ImageDecodeTest, PngAndJpegByContent) {
