@@ -1,7 +1,12 @@
 #pragma once
 // The drawing half of the platform: the 640 x 480 RGB565 back and visible
 // screens, the picture store and the text renderer. Its operations mirror the
-// Platform members of the same names.
+// Platform members of the same names. It needs no window, so tests make one
+// directly.
+//
+// Clip and tint apply to pictures and texts, the blend level to pictures
+// only. A picture's draws return -1 for a released or unknown handle and
+// draw nothing; handles are never given out twice.
 
 #include <cstdint>
 #include <memory>
