@@ -69,12 +69,12 @@ Stereo Rot(bool bright) {
   return LoopTexture(3.0, [bright](Stereo& s, std::size_t run_up) {
     Noise noise(bright ? 21 : 20);
     std::size_t n = s.size();
-    AddWhirr(s, bright ? 1500.0f : 650.0f, bright ? 16.0f : 12.0f, bright ? 128.0f : 96.0f, 0.35f,
+    AddWhirr(s, bright ? 1500.0f : 650.0f, bright ? 16.0f : 12.0f, bright ? 128.0f : 96.0f, 0.2f,
              noise);
     // Marsh pad: open fifths and a ninth on D, higher and with a bell for the other modes.
     Stereo pad(n);
     if (bright) {
-      AddPadChord(pad, {57, 64, 69, 71, 76}, 2.0f / 3.0f, 0.07f, 2600.0f, noise);
+      AddPadChord(pad, {57, 64, 69, 71, 76}, 2.0f / 3.0f, 0.1f, 2600.0f, noise);
       Instrument bell = Bell();
       const float tune[] = {88, 86, 83, 81};
       // One bell every 0.75 s, from before the loop's start to past its end.
@@ -83,7 +83,7 @@ Stereo Rot(bool bright) {
         AddNote(pad, Samples(before + k * 0.75 + 0.05), Samples(0.1), MidiToHz(tune[(k + 4) % 4]),
                 bell, 0.05f, (k % 2) ? 0.5f : -0.5f, noise);
     } else {
-      AddPadChord(pad, {50, 57, 64, 69}, 1.0f / 3.0f, 0.08f, 1300.0f, noise);
+      AddPadChord(pad, {50, 57, 64, 69}, 1.0f / 3.0f, 0.13f, 1300.0f, noise);
     }
     pad.Resize(n);
     s.Mix(pad, 1.0f);
@@ -292,6 +292,7 @@ Song Hot(bool cut_in) {
   song.echo_mix = 0.25f;
   Instrument sparkle = Bell();
   sparkle.decay = 0.3f;
+  sparkle.fm_index = 1.2f;
   song.parts = {
       {Shimmer(cut_in ? 11.2f : 9.6f), cut_in ? "a5+e6+bb6:8" : "e6+b6:8", 0.08f, 0.0f},
       {sparkle,

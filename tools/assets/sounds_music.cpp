@@ -53,7 +53,12 @@ Song BigBackground() {
       {Pad(1100), Held(kBigChords, 16), 0.05f, -0.3f},
       {TriangleBass(), Arpeggio(kBigBass, {0, 1, 0, 1}, 4, 16), 0.3f, 0.0f},
   };
-  song.beats = {{"k.....w.k.w..... ", 0.32f, 0.0f, 16}, {"..x...x...x...x.", 0.1f, 0.3f, 16}};
+  // Eight bars of the same gentle step, the eighth closing on a shime roll.
+  const std::string groove = "k.....w.k.w..... ";
+  std::string eight;
+  for (int bar = 0; bar < 7; ++bar) eight += groove;
+  eight += "k.....w.k.m.mmMM";
+  song.beats = {{eight, 0.32f, 0.0f, 2}, {"..x...x...x...x.", 0.1f, 0.3f, 16}};
   return song;
 }
 
