@@ -169,5 +169,37 @@ TEST_F(PlaybackTest, StartsLoopsRestartsAndHaltsAtTheRightFrames) {
   for (size_t f = right.back().end(); f < out.size() / 2; ++f) ASSERT_EQ(out[2 * f + 1], 0);
 }
 
+TEST_F(PlaybackTest, PlaysOtherRatesAndMonoAtTheirOwnPitchAndLength) {
+  // 0.1 s of a 1 kHz tone, mono at 22.05 kHz, named as an MP3.
+  const int frames = 2205;
+  std::string path = (dir_ / "tone.mp3").string();
+  ASSERT_TRUE(fx::WriteFile(path, fx::WavPcm16(fx::Sine(frames, 1, 22050, 1000.0), 22050, 1)));
+  Audio audio;
+  ASSERT_EQ(audio.Open(), 0);
+  int h = audio.LoadSoundFile(path.c_str());
+  ASSERT_GT(h, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  audio.StartSound(h, kPlayOnce, 1);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(audio.QuerySoundPlaying(h), 0);
+  audio.Close();
+
+  std::vector<std::int16_t> out = ReadOutput();
+  long first = -1, last = -1, crossings = 0;
+  for (long f = 0; f < static_cast<long>(out.size() / 2); ++f) {
+    ASSERT_EQ(out[2 * f], out[2 * f + 1]) << "mono plays on both sides alike";
+    if (std::abs(out[2 * f]) > 200) {
+      if (first < 0) first = f;
+      last = f;
+    }
+    if (f > 0 && (out[2 * f - 2] < 0) != (out[2 * f] < 0)) ++crossings;
+  }
+  ASSERT_GE(first, 0);
+  // Twice as many frames at the device's 44.1 kHz, and still 1 kHz: two
+  // zero crossings a period, 100 periods.
+  EXPECT_NEAR(last - first, 2 * frames, 40);
+  EXPECT_NEAR(crossings, 200, 4);
+}
+
 }  // namespace
 }  // namespace kirinuma::platform
