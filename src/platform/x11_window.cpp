@@ -17,7 +17,7 @@ bool RemoveCloseFunction(_XDisplay* display, unsigned long window) {
                    static_cast<long>(kMwmFuncAll | kMwmFuncClose), 0, 0, 0};
   XChangeProperty(display, window, hints_atom, hints_atom, 32, PropModeReplace,
                   reinterpret_cast<unsigned char*>(hints), 5);
-  XFlush(display);
+  XSync(display, False);  // in force on return, for the window manager and everyone else
   return true;
 }
 
