@@ -113,6 +113,7 @@ Picture Current() {
 
 Picture Rock() {
   Canvas canvas(270, 520);
+  ClipToCell(canvas.cr(), 0, 270, 520);
   RockSpire(canvas.cr(), 135, 6, 518, 248);
   return FinishPicture(canvas, NuvoPath("en-reach-nuvokami-iwa.bmp"), Keying::kKeyed);
 }

@@ -118,6 +118,7 @@ PictureList DrawRoundScenes() {
   out.push_back(TiltedFish("en-gyo5.bmp", true, 0.6, {0.85, 0.45, 0.40}));
   {
     Canvas canvas(120, 162);
+    ClipToCell(canvas.cr(), 0, 120, 162);
     Glow(canvas.cr(), 60, 90, 56, colour::kGold, 0.8);
     ElderSpirit(canvas.cr(), 60, 96, 108, 0, 0.5);
     out.push_back(FinishPicture(canvas, NuvoPath("en-nuvokami-mini.bmp"), Keying::kKeyed));
