@@ -1,6 +1,7 @@
 // The real SdlPlatform window on an X server of its own (Xvfb) with a small
 // window manager (evilwm): title and size, keys sent through the server,
 // the full-screen switch and back, close requests.
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 // gtest and our headers come before Xlib, whose macros (None, Bool) they
 // would not survive.
@@ -436,6 +437,42 @@ TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() != 0; }));
   ASSERT_TRUE(Xdotool("mouseup 1"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
+}
+
+// Joypads count for "any input": buttons, hats and sticks moved well away
+// from where they rest.
+TEST_F(SdlWindowTest, JoypadInputCountsAsAnyInput) {
+  Open();
+  auto& p = *platform_;
+  const int index = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 2, 4, 1);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  SDL_Joystick* pad = SDL_JoystickOpen(index);
+  ASSERT_NE(pad, nullptr) << SDL_GetError();
+  EXPECT_TRUE(WaitFor([&] { return p.QueryAnyInput() == 0; }));
+
+  struct Move {
+    const char* what;
+    std::function<void(int)> set;  // 1 pressed or moved, 0 back at rest
+  };
+  const Move moves[] = {
+      {"button", [&](int on) { SDL_JoystickSetVirtualButton(pad, 2, on); }},
+      {"hat",
+       [&](int on) { SDL_JoystickSetVirtualHat(pad, 0, on ? SDL_HAT_LEFT : SDL_HAT_CENTERED); }},
+      {"stick", [&](int on) { SDL_JoystickSetVirtualAxis(pad, 1, on ? -20000 : 0); }},
+  };
+  for (const auto& m : moves) {
+    SCOPED_TRACE(m.what);
+    m.set(1);
+    EXPECT_TRUE(WaitFor([&] { return p.QueryAnyInput() != 0; }));
+    m.set(0);
+    EXPECT_TRUE(WaitFor([&] { return p.QueryAnyInput() == 0; }));
+  }
+  // A stick that only drifts a little is no input.
+  SDL_JoystickSetVirtualAxis(pad, 0, 3000);
+  for (int i = 0; i < 20; ++i) {
+    p.PumpWindowMessages();
+    EXPECT_EQ(p.QueryAnyInput(), 0);
+  }
 }
 
 TEST_F(SdlWindowTest, GameKeysAreReadWhileAnotherWindowHasTheFocus) {
