@@ -69,7 +69,6 @@ class Rng {
 
 // Text through Pango with the Japanese gothic font. size is the em in pixels;
 // the text is centred on (cx, cy) by its ink box.
-enum class TextStyle { kFill, kOutlined };
 struct TextLook {
   double size = 16;
   bool bold = true;

@@ -25,7 +25,7 @@ Picture Whirlpool() {
     const double turn = f * 2 * kPi / 8 / 3;  // three arms: a cell is 1/24 of a turn
     for (int arm = 0; arm < 3; ++arm) {
       for (int layer = 0; layer < 2; ++layer) {
-        const double a0 = turn + arm * 2 * kPi / 3 + layer * 0.35;
+        const double a0 = turn + arm * 2 * kPi / 3 + layer * 0.05;
         cairo_new_path(cr);
         for (int i = 0; i <= 60; ++i) {
           const double t = i / 60.0;
