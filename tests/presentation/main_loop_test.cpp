@@ -37,10 +37,16 @@ class MainLoopTest : public LoopFixture {
     return from;
   }
   void ExpectEverySlotHoldsItsOwnFile() const {
-    for (const AssetEntry& e : kPictureTable)
-      if (e.slot >= 0) EXPECT_EQ(platform.ImagePath(game.assets.Picture[e.slot]), e.path);
-    for (const AssetEntry& e : kSoundTable)
-      if (e.slot >= 0) EXPECT_EQ(platform.SoundPath(game.assets.Sound[e.slot]), e.path);
+    for (const AssetEntry& e : kPictureTable) {
+      if (e.slot >= 0) {
+        EXPECT_EQ(platform.ImagePath(game.assets.Picture[e.slot]), e.path);
+      }
+    }
+    for (const AssetEntry& e : kSoundTable) {
+      if (e.slot >= 0) {
+        EXPECT_EQ(platform.SoundPath(game.assets.Sound[e.slot]), e.path);
+      }
+    }
   }
 };
 
@@ -346,7 +352,9 @@ TEST_F(RunTest, AfterAGameUpTakesTheNextLeverAtOnceAndSpaceOnceTheLockClears) {
     const Next space = play(key::kSpace, fresh_lock);
     EXPECT_EQ(space.lever_pass, space.first_clear_pass) << fresh_lock;
     // 25 steps at 108 units a pass end in the 24th pass.
-    if (fresh_lock) EXPECT_EQ(space.lever_pass, 24);
+    if (fresh_lock) {
+      EXPECT_EQ(space.lever_pass, 24);
+    }
   }
 }
 
