@@ -24,11 +24,11 @@ constexpr MusicSounds kSpBigSounds = {"Nuvo_SPBIG_BG", "Nuvo_SPBIG_JACIN", "Nuvo
 
 constexpr const MusicSounds* kAllSets[] = {&kBigSounds, &kBigSpSounds, &kSpBigSounds};
 
-const MusicSounds& SoundsOf(MusicSet set) {
+const MusicSounds& SoundsOf(MusicSetName set) {
   switch (set) {
-    case MusicSet::kBigSp:
+    case MusicSetName::kBigSp:
       return kBigSpSounds;
-    case MusicSet::kSpBig:
+    case MusicSetName::kSpBig:
       return kSpBigSounds;
     default:
       return kBigSounds;
@@ -37,10 +37,10 @@ const MusicSounds& SoundsOf(MusicSet set) {
 
 // Mode 1 always plays the plain set and draws nothing; the other modes draw
 // once for the special set, more often in modes 3 and 4.
-MusicSet ChooseMusicSet(int mode, MachineIo& io) {
-  if (mode == 1) return MusicSet::kBig;
+MusicSetName ChooseMusicSet(int mode, MachineIo& io) {
+  if (mode == 1) return MusicSetName::kBig;
   const int special_up_to = mode == 2 ? 30 : 60;
-  return io.RandomUpTo(100) <= special_up_to ? MusicSet::kSpBig : MusicSet::kBigSp;
+  return io.RandomUpTo(100) <= special_up_to ? MusicSetName::kSpBig : MusicSetName::kBigSp;
 }
 
 void BackToNormalPlay(Machine& m) {
@@ -69,7 +69,7 @@ void StartBigGame(Machine& m, MachineIo& io) {
     s.BigRound += 1;
     if (s.BigRound == kLastRound) {
       for (const MusicSounds* set : kAllSets) io.HaltSound(set->background);
-      io.StartSound(SoundsOf(s.CurrentMusicSet).jac_in, kSoundOnce);
+      io.StartSound(SoundsOf(s.MusicSet).jac_in, kSoundOnce);
     }
   }
   s.RoundGame += 1;
@@ -77,7 +77,7 @@ void StartBigGame(Machine& m, MachineIo& io) {
 
 void UpdateBigStage(Machine& m, MachineIo& io) {
   MachineState& s = m.state;
-  const MusicSounds& music = SoundsOf(s.CurrentMusicSet);
+  const MusicSounds& music = SoundsOf(s.MusicSet);
 
   if (s.BigRound == kLastRound && s.BigState == 1) {
     // Between games too: the JAC loop takes over once the jingle has ended.
@@ -144,8 +144,8 @@ void AdvanceBonusWon(Machine& m, MachineIo& io) {
     m.reels.ReelDrop = 0;
     m.display.BonusSlide = 0;
     s.BigState = 1;
-    s.CurrentMusicSet = ChooseMusicSet(s.Mode, io);
-    io.StartSound(SoundsOf(s.CurrentMusicSet).background, kSoundLoop);
+    s.MusicSet = ChooseMusicSet(s.Mode, io);
+    io.StartSound(SoundsOf(s.MusicSet).background, kSoundLoop);
   }
 }
 

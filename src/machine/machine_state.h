@@ -3,7 +3,7 @@
 
 namespace kirinuma::machine {
 
-enum class MusicSet { kNone, kBig, kBigSp, kSpBig };
+enum class MusicSetName { kNone, kBig, kBigSp, kSpBig };
 
 struct ClockTime {
   int hour = 0, minute = 0, second = 0;
@@ -39,7 +39,7 @@ struct MachineState {
   int BonusWonStage = 0;  // 0 none, 1 hit completed, 2 fanfare playing
   int BigRound = 0;
   int RoundGame = 0;
-  MusicSet CurrentMusicSet = MusicSet::kNone;
+  MusicSetName MusicSet = MusicSetName::kNone;
   int BigCount = 0;
   int GamesSinceBig = 0;
   int TotalGames = 0;

@@ -185,13 +185,13 @@ TEST(AdvanceBonusWon, MusicSetByModeWithOneDraw) {
   struct Case {
     int mode;
     int draw;  // -1: none is made
-    MusicSet set;
+    MusicSetName set;
     const char* loop;
   } cases[] = {
-      {1, -1, MusicSet::kBig, "nuvo_big_bg"},      {2, 30, MusicSet::kSpBig, "Nuvo_SPBIG_BG"},
-      {2, 31, MusicSet::kBigSp, "nuvo_bigsp_bg"},  {3, 60, MusicSet::kSpBig, "Nuvo_SPBIG_BG"},
-      {3, 61, MusicSet::kBigSp, "nuvo_bigsp_bg"},  {4, 0, MusicSet::kSpBig, "Nuvo_SPBIG_BG"},
-      {4, 100, MusicSet::kBigSp, "nuvo_bigsp_bg"},
+      {1, -1, MusicSetName::kBig, "nuvo_big_bg"},      {2, 30, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {2, 31, MusicSetName::kBigSp, "nuvo_bigsp_bg"},  {3, 60, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {3, 61, MusicSetName::kBigSp, "nuvo_bigsp_bg"},  {4, 0, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {4, 100, MusicSetName::kBigSp, "nuvo_bigsp_bg"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "mode " << c.mode << ", draw " << c.draw);
@@ -201,7 +201,7 @@ TEST(AdvanceBonusWon, MusicSetByModeWithOneDraw) {
     m.state.Mode = c.mode;
     m.state.BonusWonStage = 2;
     AdvanceBonusWon(m, io);
-    EXPECT_EQ(m.state.CurrentMusicSet, c.set);
+    EXPECT_EQ(m.state.MusicSet, c.set);
     EXPECT_EQ(io.Requested(), c.draw >= 0 ? std::vector<int>{100} : std::vector<int>{});
     EXPECT_EQ(io.events, (std::vector<SoundEvent>{{"start", c.loop, kSoundLoop}}));
   }
@@ -272,7 +272,7 @@ TEST(MissingSounds, NeverHoldTheMachine) {
     io.MarkMissing("nuvo_bigsp_jacin");
     Machine m;
     m.state.BigState = 1;
-    m.state.CurrentMusicSet = MusicSet::kBigSp;
+    m.state.MusicSet = MusicSetName::kBigSp;
     m.state.BigRound = 14;
     m.state.RoundGame = 2;
     StartBigGame(m, io);
@@ -284,7 +284,7 @@ TEST(MissingSounds, NeverHoldTheMachine) {
     ScriptedIo io;
     io.MarkMissing("Nuvo_SPBIG_END");
     Machine m;
-    m.state.CurrentMusicSet = MusicSet::kSpBig;
+    m.state.MusicSet = MusicSetName::kSpBig;
     m.state.BigRound = 15;
     m.state.BigState = 0;
     m.state.BigCount = 1;
