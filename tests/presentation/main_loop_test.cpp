@@ -24,14 +24,19 @@ class MainLoopTest : public LoopFixture {
     for (size_t i = from; i < platform.calls.size(); ++i) out.push_back(platform.calls[i].op);
     return out;
   }
-  // One pass with Ctrl+key held, then one with the key released; returns
-  // the index of the release pass's first call.
-  size_t TapCtrl(int f_key) {
+  // One pass with Ctrl+key held; both keys are up for the next pass, whose
+  // release acts.
+  void PressCtrl(int f_key) {
     Hold(key::kCtrlLeft);
     Hold(f_key);
     Pass();
     Release(key::kCtrlLeft);
     Release(f_key);
+  }
+  // PressCtrl, then the release pass; returns the index of the release
+  // pass's first call.
+  size_t TapCtrl(int f_key) {
+    PressCtrl(f_key);
     const size_t from = platform.calls.size();
     Pass();
     return from;
@@ -192,6 +197,37 @@ TEST_F(MainLoopTest, DisplaySwitchReleasesAtOnceAndReloadsAtTheEndOfThePass) {
   ExpectEverySlotHoldsItsOwnFile();
   EXPECT_EQ(platform.font_height, 10);
   EXPECT_EQ(platform.font_weight, 0);
+}
+
+TEST_F(MainLoopTest, TheSwitchPassRunsTheStepsDueSinceThePassBefore) {
+  StartGame();
+  Pass();
+  Pass();
+  PressCtrl(kF7);
+  // The time up to the switch still turns into steps in the switch pass;
+  // only the reload's time is lost.
+  platform.AdvanceClock(1'000'000);
+  const std::int64_t steps = game.loop.StepsRun;
+  Pass();
+  ASSERT_EQ(game.loop.Windowed, 0);
+  EXPECT_GE(game.loop.StepsRun, steps + 50);
+}
+
+TEST_F(MainLoopTest, SoundWaitsHoldForTheSwitchPassAndPassOnceEverythingIsReloaded) {
+  StartGame();
+  Pass();
+  PressCtrl(kF7);
+  // A won bonus waits for the decision sound, which has ended.
+  game.machine.state.BonusWonStage = 1;
+  Pass();
+  ASSERT_EQ(game.loop.Windowed, 0);
+  EXPECT_EQ(game.machine.state.BonusWonStage, 1) << "released sounds count as playing";
+  EXPECT_EQ(game.machine.state.BigCount, 0);
+
+  Pass();  // reloaded and silent: the fanfare starts, and plays
+  EXPECT_EQ(game.machine.state.BonusWonStage, 2);
+  EXPECT_EQ(game.machine.state.BigCount, 1);
+  EXPECT_EQ(platform.QuerySoundPlaying(SoundHandle(game.assets, "nuvo_big_fanfare")), 1);
 }
 
 TEST_F(MainLoopTest, APictureMissingAtTheReloadEndsTheLoopAtTheNextHead) {
