@@ -181,6 +181,44 @@ TEST_F(BigRun, TheLastGameLeavesOneFrameOfBigStateZeroThenPaysOverTheEndJingle) 
   EXPECT_EQ(m.state.BigState, 2);  // the jingle still holds the ending
 }
 
+TEST_F(BigRun, TheHitGamePaysWhileTheBonusIsAnnounced) {
+  m.state.BigRound = 1;
+  m.state.GamePayout = 15;
+  m.state.PaidCount = 0;
+  m.state.ReachPattern = 30;
+  m.reels.ReelsSpinning = 1;
+  m.reels.ReelsAtRest = 3;
+  m.state.BonusWonStage = 1;
+  io.StartSound("rstop2", kSoundOnce);
+
+  Pass(20);
+  EXPECT_EQ(m.reels.ReelsSpinning, 0);
+  EXPECT_EQ(m.state.BonusWonStage, 1);  // still waiting for the decision sound
+  EXPECT_EQ(m.state.PaidCount, -1);
+  EXPECT_EQ(m.state.Credit, 15);
+  EXPECT_FALSE(Started(io, "nuvo_big_fanfare"));
+
+  io.FinishSound("rstop2");
+  Pass();
+  EXPECT_EQ(m.state.BonusWonStage, 2);
+  EXPECT_EQ(m.state.Credit, 15);  // nothing more is paid
+}
+
+TEST_F(BigRun, TheJacLoopStartsAgainWhenFoundSilent) {
+  WinBonus(1);
+  PlayBigGames(28);
+  StartBig();
+  io.FinishSound("nuvo_big_jacin");
+  Pass();
+  StopAndEnd();
+  Pass(20);  // between games 29 and 30
+
+  io.FinishSound("nuvo_big_jac");
+  io.events.clear();
+  Pass();
+  EXPECT_EQ(io.events, (std::vector<SoundEvent>{{"start", "nuvo_big_jac", kSoundLoop}}));
+}
+
 TEST(AdvanceBonusWon, MusicSetByModeWithOneDraw) {
   struct Case {
     int mode;
