@@ -147,6 +147,33 @@ TEST(CutInReach, SoundsOfAScannedWin) {
   EXPECT_EQ(g.m.reach.ReachHot, 1);  // left for the lamps to clear
 }
 
+// The rising diagonal on 4 goes hot at the third 4; five hot cells, four of
+// them giving another, then the stand on a blank and a scan to the even 4.
+// Only the settling decisions sound, and no negative phase looks ahead.
+TEST(CutInReach, HotCellsWithoutASettlingDecisionAreSilent) {
+  ReachGame g;
+  g.Stand(34, 0, kY4X5.t3, 1);
+  g.ThirdPress();
+  RunToHot(g, kY4X5);
+  ASSERT_EQ(g.m.reach.FourCount, 3);
+  // Row 1 refused; row 2 parity on the 4 refused; row 3 refused; row 4 on
+  // an odd 1 in mode 1 goes on without a draw; row 5 (X is 5) stands.
+  g.io.Script({0, 0, 0, 10, 0, 0, 0, 0});
+  g.RunToRest();
+  // The same sounds as a stand at the first hot cell: the hot loop starts
+  // at going hot and at the scan, and only the stand and the scan's win halt
+  // it and play "rstop2".
+  EXPECT_EQ(g.io.events.size(), 9u);
+  EXPECT_EQ(g.Count("start", "nuvo_efc2_1r"), 2);
+  EXPECT_EQ(g.Count("halt", "nuvo_efc2_1r"), 2);
+  EXPECT_EQ(g.Count("start", "rstop2"), 2);
+  EXPECT_EQ(g.m.reach.SlowCells, 5);
+  EXPECT_EQ(g.m.reach.FourCount, 3);
+  EXPECT_EQ(g.io.DrawsLeft(), 0u);
+  EXPECT_EQ(g.Reel2Index(), 4);
+  EXPECT_EQ(g.m.state.BonusWonStage, 1);
+}
+
 TEST(CutInReach, CutInComesUpWithItsSlide) {
   ReachGame g;
   g.Stand(14, 0, kY3X4.t3, 1);

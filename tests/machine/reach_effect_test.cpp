@@ -186,6 +186,32 @@ TEST(EffectReach, FourRule) {
   }
 }
 
+// A reach on 4 that goes hot at the second 4 and takes the long way: the
+// decisions that give another hot slow cell play nothing, and no cell end of
+// a negative phase looks ahead (FourCount stays 2, no '4' rule draw).
+TEST(EffectReach, HotCellsWithoutASettlingDecisionAreSilent) {
+  ReachGame g;
+  g.Stand(38, 2, 4, 1);
+  g.ThirdPress();
+  for (int k = 1; k <= kHotAt; ++k) {
+    g.io.Script({k <= 4 ? 2 : 0});
+    if (k == kHotAt) g.io.Script({0});
+  }
+  g.io.Script({0, 0, 0, 10, 0, 0});  // another, another, back, land
+  g.RunToRest();
+  // The same sounds as the short ways: the hot loop starts once, and only
+  // the back-up and the landing halt it and play "rstop2".
+  EXPECT_EQ(g.io.events.size(), 8u);
+  EXPECT_EQ(g.Count("start", "nuvo_efc2_1"), 1);
+  EXPECT_EQ(g.Count("halt", "nuvo_efc2_1"), 2);
+  EXPECT_EQ(g.Count("start", "rstop2"), 2);
+  EXPECT_EQ(g.m.reach.SlowCells, 4);
+  EXPECT_EQ(g.m.reach.FourCount, 2);
+  EXPECT_EQ(g.io.DrawsLeft(), 0u);
+  EXPECT_EQ(g.Reel2Cell(kCentre), '4');
+  EXPECT_EQ(g.m.state.BonusWonStage, 1);
+}
+
 // Left column on 1: the only completing cell is index 19, so the back path
 // crawls from 19 over the strip's end and backs up from offset 0 to 2280.
 TEST(EffectReach, BackUpAcrossTheStripEnd) {
