@@ -93,6 +93,25 @@ TEST(ReelStrips, PairsOfTopAndBottomStopsPutTheExpectedLinesInReach) {
   EXPECT_EQ(other, 0);
 }
 
+// The five lines, read through the table the rest of the game uses, put the
+// same lines in reach as the cell-by-cell reading above, for every pair of
+// reel-1 and reel-3 stops; the columns follow ReachLine's order.
+TEST(SymbolLines, NameTheColumnsInReachLineOrderThenBothDiagonals) {
+  for (int t1 = 0; t1 < 18; ++t1) {
+    for (int t3 = 0; t3 < 18; ++t3) {
+      int lines = 0;
+      for (int k = 0; k < 5; ++k) {
+        const SymbolLine& line = kSymbolLines[k];
+        const char top = CellAt(kTop, t1, line.position[kTop]);
+        if (top != '0' && top == CellAt(kBottom, t3, line.position[kBottom])) lines |= 1 << k;
+      }
+      EXPECT_EQ(lines, LinesInReach(t1, t3)) << t1 << " " << t3;
+    }
+  }
+  for (const SymbolLine& diagonal : {FallingDiagonal, RisingDiagonal})
+    EXPECT_EQ(diagonal.position[kMiddle], kCentre);
+}
+
 TEST(ChooseReachColumn, Boundaries) {
   for (auto [r, column] : {std::pair{0, 1}, {100, 1}, {101, 2}, {200, 2}, {201, 3}, {300, 3}}) {
     ScriptedIo io{r};
