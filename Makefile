@@ -15,8 +15,14 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Tests that listen to the real audio device or drive a real X server keep
+# their timing only on a machine that is not busy, so they run after the
+# rest, one at a time.
+REALTIME_TESTS := ^(PlaybackTest|SoundsHeard|SdlWindowTest|ProgramTest)\.
+
 test: build
-	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(REALTIME_TESTS)'
+	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -R '$(REALTIME_TESTS)'
 
 run: build
 	@if [ -x $(BUILD)/kirinuma ]; then \
@@ -29,7 +35,8 @@ run: build
 sanitize: deps
 	@cmake -S . -B $(BUILD)-asan -DKIRINUMA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
-	@cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 900
+	@cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(REALTIME_TESTS)'
+	@cd $(BUILD)-asan && ctest --output-on-failure --timeout 900 -R '$(REALTIME_TESTS)'
 
 clean:
 	rm -rf $(BUILD) $(BUILD)-asan
