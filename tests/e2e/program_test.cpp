@@ -1,0 +1,506 @@
+// The kirinuma program itself, run as a player runs it: started in the game
+// folder on an X server of the test's own, driven by keys sent through the
+// server, heard through SDL's disk audio driver, seen by screenshots.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "x_session.h"
+// After Xlib.
+#include <X11/Xutil.h>
+
+namespace kirinuma::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kTitle[] = "ポムリケ オフライン 霧沼譚 Ver1.02";
+// The program's audio: 16-bit stereo at 44.1 kHz.
+constexpr int kAudioBytesPerSecond = 44'100 * 2 * 2;
+// Under the sanitizers: the desktop's GL and D-Bus libraries keep memory to
+// the end, which would turn a clean exit into a failed one.
+const char kNoLeakCheck[] = "detect_leaks=0";
+// The share of lit pixels that tells the machine is drawn: its cabinet
+// fills nearly all of the window and 3/4 of the letterboxed full screen,
+// while a window grown to full screen shows at most the old 640 x 480 of it
+// (1/3) until its first frame.
+constexpr double kDrawnShare = 0.6;
+// Keys are read once a frame: each is held long enough to be seen.
+constexpr auto kKeyHold = std::chrono::milliseconds(200);
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Where the build put the program and its game folder (set by CMake).
+std::string FromEnvironment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A private scratch folder, removed at the end unless the test failed.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "kirinuma-e2e-XXXXXX").string();
+    if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+  }
+  ~TempDir() {
+    if (path_.empty()) return;
+    if (::testing::Test::HasFailure()) {
+      std::printf("kept for a look: %s\n", path_.c_str());
+      return;
+    }
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// Environment changes for the child: a value to set, or none to unset.
+using EnvChanges = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+// The program, running as a child with its output in files.
+class Program {
+ public:
+  Program(const fs::path& scratch, const fs::path& working_dir, const EnvChanges& env)
+      : out_(scratch / "stdout.txt"), err_(scratch / "stderr.txt") {
+    const std::string program = FromEnvironment("KIRINUMA_PROGRAM");
+    pid_ = fork();
+    if (pid_ == 0) {
+      prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlive the test
+      if (chdir(working_dir.c_str()) != 0) _exit(126);
+      for (const auto& [name, value] : env) {
+        if (value)
+          setenv(name.c_str(), value->c_str(), 1);
+        else
+          unsetenv(name.c_str());
+      }
+      const int out = open(out_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = open(err_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out < 0 || err < 0) _exit(126);
+      dup2(out, STDOUT_FILENO);
+      dup2(err, STDERR_FILENO);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+  }
+  ~Program() {
+    if (pid_ > 0 && !Ended()) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+
+  pid_t pid() const { return pid_; }
+
+  // True once the program has ended (its status is then kept).
+  bool Ended() {
+    if (!ended_ && pid_ > 0 && waitpid(pid_, &status_, WNOHANG) == pid_) ended_ = true;
+    return ended_ || pid_ <= 0;
+  }
+  bool Running() { return !Ended(); }
+
+  // The exit code, or nullopt when it did not end in time or ended by a
+  // signal.
+  std::optional<int> Wait(std::chrono::seconds timeout = std::chrono::seconds(30)) {
+    const auto end = Clock::now() + timeout;
+    while (!Ended() && Clock::now() < end)
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!ended_) {
+      std::printf("the program did not end within %lld s\n",
+                  static_cast<long long>(timeout.count()));
+      return std::nullopt;
+    }
+    if (WIFEXITED(status_)) return WEXITSTATUS(status_);
+    std::printf("the program ended by signal %d\n", WTERMSIG(status_));
+    return std::nullopt;
+  }
+
+  std::string StandardError() const { return ReadFile(err_); }
+
+ private:
+  fs::path out_, err_;
+  pid_t pid_ = -1;
+  bool ended_ = false;
+  int status_ = 0;
+};
+
+// --- What the X server says ------------------------------------------------
+
+std::vector<unsigned long> WindowProperty(Display* x, Window w, const char* name, Atom type) {
+  Atom actual;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::vector<unsigned long> out;
+  if (XGetWindowProperty(x, w, XInternAtom(x, name, False), 0, 1024, False, type, &actual, &format,
+                         &count, &after, &data) == Success &&
+      data) {
+    if (format == 32) {
+      const auto* v = reinterpret_cast<unsigned long*>(data);
+      out.assign(v, v + count);
+    }
+    XFree(data);
+  }
+  return out;
+}
+
+std::string WindowTitle(Display* x, Window w) {
+  Atom type;
+  int format;
+  unsigned long count, after;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(x, w, XInternAtom(x, "_NET_WM_NAME", False), 0, 1024, False,
+                         XInternAtom(x, "UTF8_STRING", False), &type, &format, &count, &after,
+                         &data) == Success &&
+      data) {
+    title.assign(reinterpret_cast<char*>(data), count);
+    XFree(data);
+  }
+  return title;
+}
+
+struct Size {
+  int width = 0, height = 0;
+  bool operator==(const Size&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& os, const Size& s) {
+  return os << s.width << "x" << s.height;
+}
+
+// The program's window as the window manager lists it, once it is shown.
+Window ProgramWindow(Display* x, pid_t pid) {
+  XSync(x, False);
+  for (const unsigned long w :
+       WindowProperty(x, DefaultRootWindow(x), "_NET_CLIENT_LIST", XA_WINDOW)) {
+    const auto owner = WindowProperty(x, w, "_NET_WM_PID", XA_CARDINAL);
+    XWindowAttributes a{};
+    if (owner.size() == 1 && static_cast<pid_t>(owner[0]) == pid &&
+        XGetWindowAttributes(x, w, &a) && a.map_state == IsViewable)
+      return w;
+  }
+  return 0;
+}
+
+Size WindowSize(Display* x, Window w) {
+  XWindowAttributes a{};
+  XSync(x, False);
+  if (!XGetWindowAttributes(x, w, &a)) return {};
+  return {a.width, a.height};
+}
+
+bool WaitFor(const std::function<bool()>& condition, int timeout_ms = 10'000) {
+  const auto end = Clock::now() + std::chrono::milliseconds(timeout_ms);
+  while (Clock::now() < end) {
+    if (condition()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return condition();
+}
+
+// A player's chord: Ctrl down first, the key held, Ctrl up last.
+bool PressWithCtrl(const std::string& key) {
+  bool ok = Xdotool("keydown Control_L");
+  std::this_thread::sleep_for(kKeyHold);
+  ok = Xdotool("keydown " + key) && ok;
+  std::this_thread::sleep_for(kKeyHold);
+  ok = Xdotool("keyup " + key) && ok;
+  std::this_thread::sleep_for(kKeyHold);
+  return Xdotool("keyup Control_L") && ok;
+}
+
+// A player presses the chord again when the machine did not react: keys are
+// read once a frame, and a press made while the program loads its pictures
+// (after a switch of the display) is not seen. Returns the presses it took,
+// 0 when none worked.
+int PressWithCtrlUntil(const std::string& key, const std::function<bool()>& reacted,
+                       int attempts = 6) {
+  for (int press = 1; press <= attempts; ++press) {
+    if (!PressWithCtrl(key)) return 0;
+    if (WaitFor(reacted, 5'000)) return press;
+  }
+  return 0;
+}
+
+// --- Pictures and sounds ---------------------------------------------------
+
+bool Lit(unsigned char r, unsigned char g, unsigned char b) {
+  return r > 16 || g > 16 || b > 16;
+}
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+};
+
+// Reads a binary PPM (P6, 8 bits a channel) as ImageMagick writes it.
+std::optional<Picture> ReadPpm(const fs::path& path) {
+  const std::string data = ReadFile(path);
+  std::istringstream in(data);
+  std::string magic;
+  int max = 0;
+  Picture p;
+  in >> magic;
+  auto skip_comments = [&] {
+    while (in >> std::ws && in.peek() == '#') in.ignore(1 << 20, '\n');
+  };
+  skip_comments();
+  in >> p.width;
+  skip_comments();
+  in >> p.height;
+  skip_comments();
+  in >> max;
+  if (magic != "P6" || max != 255 || p.width <= 0 || p.height <= 0) return std::nullopt;
+  in.get();  // the one white space before the pixels
+  const size_t size = static_cast<size_t>(p.width) * p.height * 3;
+  const size_t at = static_cast<size_t>(in.tellg());
+  if (data.size() < at + size) return std::nullopt;
+  p.rgb.assign(data.begin() + at, data.begin() + at + size);
+  return p;
+}
+
+// A screenshot of the window alone, through ImageMagick's import.
+std::optional<Picture> Screenshot(Window w, const fs::path& ppm) {
+  const std::string cmd =
+      "import -depth 8 -window " + std::to_string(w) + " '" + ppm.string() + "' 2>&1";
+  if (std::system(cmd.c_str()) != 0) return std::nullopt;
+  // A copy to look at, when asked for.
+  const std::string keep = FromEnvironment("KIRINUMA_E2E_SCREENSHOTS");
+  if (!keep.empty()) {
+    const std::string name =
+        ::testing::UnitTest::GetInstance()->current_test_info()->name() + std::string(".png");
+    std::system(
+        ("convert '" + ppm.string() + "' '" + (fs::path(keep) / name).string() + "'").c_str());
+  }
+  return ReadPpm(ppm);
+}
+
+double NonBlackShare(const Picture& p) {
+  size_t lit = 0;
+  for (size_t i = 0; i + 2 < p.rgb.size(); i += 3)
+    if (Lit(p.rgb[i], p.rgb[i + 1], p.rgb[i + 2])) ++lit;
+  return static_cast<double>(lit) / (static_cast<double>(p.width) * p.height);
+}
+
+// The same share read straight from the server, cheap enough to poll.
+double NonBlackShareNow(Display* x, Window w) {
+  const Size size = WindowSize(x, w);
+  if (size.width <= 0 || size.height <= 0) return 0;
+  XImage* image = XGetImage(x, w, 0, 0, size.width, size.height, AllPlanes, ZPixmap);
+  if (image == nullptr) return 0;
+  size_t lit = 0;
+  for (int py = 0; py < size.height; py += 4) {
+    for (int px = 0; px < size.width; px += 4) {
+      const unsigned long v = XGetPixel(image, px, py);
+      if (Lit((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)) ++lit;
+    }
+  }
+  XDestroyImage(image);
+  return static_cast<double>(lit) / (((size.width + 3) / 4) * ((size.height + 3) / 4));
+}
+
+// Root mean square of 16-bit samples from byte `from` on, 1.0 at full scale.
+double Rms(const std::string& samples, size_t from = 0) {
+  from &= ~size_t{1};
+  double sum = 0;
+  size_t count = 0;
+  for (size_t i = from; i + 1 < samples.size(); i += 2) {
+    std::int16_t s;
+    std::memcpy(&s, samples.data() + i, 2);
+    sum += static_cast<double>(s) * s;
+    ++count;
+  }
+  return count ? std::sqrt(sum / count) / 32768.0 : 0.0;
+}
+
+// --- The fixture -------------------------------------------------------------
+
+class ProgramTest : public SessionTest {
+ protected:
+  void SetUp() override {
+    ASSERT_NE(FromEnvironment("KIRINUMA_PROGRAM"), "") << "run through ctest";
+    ASSERT_NE(FromEnvironment("KIRINUMA_GAME_DIR"), "") << "run through ctest";
+    ASSERT_FALSE(scratch_.path().empty());
+    if (!skip_reason_.empty()) GTEST_SKIP() << "no X server for the program: " << skip_reason_;
+    ASSERT_EQ(wm_error_, "");
+    ASSERT_TRUE(OnPath("xdotool")) << "xdotool is not installed";
+    x_ = XSession::current->x();
+  }
+
+  fs::path GameDir() const { return FromEnvironment("KIRINUMA_GAME_DIR"); }
+  fs::path AudioFile() const { return scratch_.path() / "audio.raw"; }
+
+  // Starts the program on our display, its sound going to a file.
+  std::unique_ptr<Program> Start(const fs::path& working_dir) {
+    return std::make_unique<Program>(scratch_.path(), working_dir,
+                                     EnvChanges{{"DISPLAY", XSession::current->display_name()},
+                                                {"LSAN_OPTIONS", kNoLeakCheck},
+                                                {"WAYLAND_DISPLAY", std::nullopt},
+                                                {"SDL_VIDEODRIVER", "x11"},
+                                                {"SDL_AUDIODRIVER", "disk"},
+                                                {"SDL_DISKAUDIOFILE", AudioFile().string()}});
+  }
+
+  // Waits for the program's window and gives it the focus, as a player's
+  // click would.
+  Window ShownWindow(Program& program) {
+    Window w = 0;
+    WaitFor([&] { return (w = ProgramWindow(x_, program.pid())) != 0 || !program.Running(); });
+    if (w != 0) Focus(w);
+    return w;
+  }
+
+  // Waits until the window shows the machine: the pictures are loaded and the
+  // game reads its keys, once a frame, from then on.
+  bool WaitUntilDrawn(Program& program, Window w, const char* what) {
+    const auto start = Clock::now();
+    const bool drawn = WaitFor(
+        [&] { return NonBlackShareNow(x_, w) > kDrawnShare || !program.Running(); }, 60'000);
+    std::printf("%s: drawn after %.1f s\n", what,
+                std::chrono::duration<double>(Clock::now() - start).count());
+    return drawn && program.Running();
+  }
+
+  void Focus(Window w) {
+    const std::string id = std::to_string(w);
+    Xdotool("mousemove --window " + id + " 320 240");
+    Xdotool("windowfocus --sync " + id);
+  }
+
+  TempDir scratch_;
+  Display* x_ = nullptr;
+};
+
+TEST_F(ProgramTest, AutoplayPlaysAndIsHeardThenCtrlF3Quits) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  EXPECT_EQ(WindowTitle(x_, w), kTitle);
+  EXPECT_EQ(WindowSize(x_, w), (Size{640, 480}));
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+
+  // What was written before autoplay does not count: the sounds that matter
+  // are the bets, spins and stops it makes.
+  std::error_code ignored;
+  const size_t before = fs::exists(AudioFile()) ? fs::file_size(AudioFile(), ignored) : 0;
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  std::this_thread::sleep_for(std::chrono::seconds(6));
+  ASSERT_TRUE(program->Running()) << program->StandardError();
+
+  const auto shot = Screenshot(w, scratch_.path() / "autoplay.ppm");
+  ASSERT_TRUE(shot.has_value()) << "no screenshot";
+  EXPECT_EQ((Size{shot->width, shot->height}), (Size{640, 480}));
+  const double lit = NonBlackShare(*shot);
+  std::printf("screenshot: %.1f%% of the pixels not black\n", 100 * lit);
+  EXPECT_GT(lit, kDrawnShare) << "the window shows (nearly) nothing";
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+
+  const std::string audio = ReadFile(AudioFile());
+  const double seconds = static_cast<double>(audio.size()) / kAudioBytesPerSecond;
+  const double rms = Rms(audio, before);
+  std::printf("audio: %.1f s written, %.1f s before autoplay; RMS %.4f since, %.4f before\n",
+              seconds, static_cast<double>(before) / kAudioBytesPerSecond, rms,
+              Rms(audio.substr(0, before)));
+  EXPECT_GE(seconds, 2.0) << "the audio device hardly ran";
+  EXPECT_GT(rms, 0.005) << "autoplay was not heard";
+}
+
+TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
+  auto program = Start(GameDir());
+  Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_EQ(WindowSize(x_, w), (Size{640, 480}));
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ::Screen* screen = DefaultScreenOfDisplay(x_);
+  const Size full{WidthOfScreen(screen), HeightOfScreen(screen)};
+  auto sized = [&](Size size) {
+    return [&, size] {
+      w = ProgramWindow(x_, program->pid());
+      return w != 0 && WindowSize(x_, w) == size;
+    };
+  };
+
+  int presses = PressWithCtrlUntil("F7", sized(full));
+  ASSERT_NE(presses, 0) << "not full screen: " << WindowSize(x_, w);
+  std::printf("full screen after %d press(es)\n", presses);
+  // A full screen that loses the focus holds the program; a player's stays.
+  Focus(w);
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "full screen")) << program->StandardError();
+
+  presses = PressWithCtrlUntil("F7", sized({640, 480}));
+  ASSERT_NE(presses, 0) << "not back in a window: " << WindowSize(x_, w);
+  std::printf("back in a window after %d press(es)\n", presses);
+  EXPECT_EQ(WindowTitle(x_, w), kTitle);
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "window")) << program->StandardError();
+  const auto shot = Screenshot(w, scratch_.path() / "back.ppm");
+  ASSERT_TRUE(shot.has_value()) << "no screenshot";
+  EXPECT_EQ((Size{shot->width, shot->height}), (Size{640, 480}));
+  EXPECT_GT(NonBlackShare(*shot), kDrawnShare);
+  // Still the window size just before the quit.
+  EXPECT_EQ(WindowSize(x_, w), (Size{640, 480}));
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
+TEST_F(ProgramTest, MissingPictureEndsWithCodeOneNamingIt) {
+  const fs::path game = scratch_.path() / "game";
+  fs::copy(GameDir(), game, fs::copy_options::recursive);
+  ASSERT_TRUE(fs::remove(game / "img/dai/nuvo/bg.BMP"));
+
+  auto program = Start(game);
+  EXPECT_EQ(program->Wait(), 1);
+  const std::string err = program->StandardError();
+  EXPECT_NE(err.find("kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP: "), std::string::npos)
+      << err;
+}
+
+// No X server is needed to find there is none.
+TEST(ProgramWithoutDisplay, EndsWithMinusOneAndSaysWhy) {
+  ASSERT_NE(FromEnvironment("KIRINUMA_PROGRAM"), "") << "run through ctest";
+  TempDir scratch;
+  ASSERT_FALSE(scratch.path().empty());
+  Program program(scratch.path(), FromEnvironment("KIRINUMA_GAME_DIR"),
+                  {{"DISPLAY", std::nullopt},
+                   {"LSAN_OPTIONS", kNoLeakCheck},
+                   {"WAYLAND_DISPLAY", std::nullopt},
+                   {"SDL_VIDEODRIVER", std::nullopt},
+                   {"SDL_AUDIODRIVER", "disk"},
+                   {"SDL_DISKAUDIOFILE", (scratch.path() / "audio.raw").string()}});
+  EXPECT_EQ(program.Wait(), 255);  // -1 as the parent sees it
+  const std::string err = program.StandardError();
+  const std::string prefix = "kirinuma: cannot start: ";
+  const size_t at = err.find(prefix);
+  ASSERT_NE(at, std::string::npos) << err;
+  const std::string reason =
+      err.substr(at + prefix.size(), err.find('\n', at) - at - prefix.size());
+  EXPECT_FALSE(reason.empty()) << err;
+  std::printf("reason given: %s\n", reason.c_str());
+}
+
+}  // namespace
+}  // namespace kirinuma::e2e
