@@ -244,6 +244,25 @@ int PressWithCtrlUntil(const std::string& key, const std::function<bool()>& reac
   return 0;
 }
 
+// The bytes a process has read so far, from /proc; -1 when unknown.
+long long BytesRead(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/io");
+  std::string name;
+  long long value = 0;
+  while (in >> name >> value)
+    if (name == "rchar:") return value;
+  return -1;
+}
+
+// True when the process read little over the last moment: it is no longer
+// loading files. Without /proc there is nothing to wait for.
+bool ReadingSettled(pid_t pid) {
+  const long long before = BytesRead(pid);
+  std::this_thread::sleep_for(std::chrono::milliseconds(250));
+  const long long after = BytesRead(pid);
+  return before < 0 || after < 0 || after - before < 256 * 1024;
+}
+
 // --- Pictures and sounds ---------------------------------------------------
 
 bool Lit(unsigned char r, unsigned char g, unsigned char b) {
@@ -372,12 +391,18 @@ class ProgramTest : public SessionTest {
     return w;
   }
 
-  // Waits until the window shows the machine: the pictures are loaded and the
-  // game reads its keys, once a frame, from then on.
+  // Waits until the window shows the machine and the program has stopped
+  // reading its files: the pictures and sounds are loaded and the game reads
+  // its keys, once a frame, from then on. (After a switch of the display the
+  // window may show the last frame while the program still loads.)
   bool WaitUntilDrawn(Program& program, Window w, const char* what) {
     const auto start = Clock::now();
     const bool drawn = WaitFor(
-        [&] { return NonBlackShareNow(x_, w) > kDrawnShare || !program.Running(); }, 60'000);
+        [&] {
+          return (NonBlackShareNow(x_, w) > kDrawnShare && ReadingSettled(program.pid())) ||
+                 !program.Running();
+        },
+        60'000);
     std::printf("%s: drawn after %.1f s\n", what,
                 std::chrono::duration<double>(Clock::now() - start).count());
     return drawn && program.Running();
