@@ -6,7 +6,7 @@ namespace kirinuma::machine {
 struct LeverState {
   int LeverAccepted = 0;
   int StartPending = 0;
-  int LeverFrame = 0;              // 0..5
+  int LeverFrame = 0;               // 0..5
   int StopKeyReady[3] = {0, 0, 0};  // Left, Down, Right
   int StopButtonLamp[3] = {0, 0, 0};
   int StopButtonArming = 0;

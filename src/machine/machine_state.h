@@ -17,7 +17,7 @@ struct MachineState {
   int RemainingRt = 0;  // levers to the next hit game
   int GamePayout = 0;   // 0, 3 or 15
   int ReachPattern = 0;
-  int ReachLine = 0;    // 0 none, 1 left, 2 centre (or both diagonals), 3 right
+  int ReachLine = 0;  // 0 none, 1 left, 2 centre (or both diagonals), 3 right
   int DoubleReach = 0;
   int StopTarget[3] = {0, 0, 0};  // reels 1, 2, 3
 

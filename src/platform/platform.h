@@ -89,8 +89,8 @@ class Platform {
   virtual int LoadImageFile(const char* path) = 0;
   virtual int ReleaseAllImages(int unused) = 0;
   virtual int BlitImage(int x, int y, int image, int keyed) = 0;
-  virtual int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height,
-                            int image, int keyed) = 0;
+  virtual int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
+                            int keyed) = 0;
   // Right and bottom exclusive.
   virtual int SetClipRect(int left, int top, int right, int bottom) = 0;
   virtual int SetTintLevels(int red, int green, int blue) = 0;

@@ -226,9 +226,12 @@ TEST(AdvanceBonusWon, MusicSetByModeWithOneDraw) {
     MusicSetName set;
     const char* loop;
   } cases[] = {
-      {1, -1, MusicSetName::kBig, "nuvo_big_bg"},      {2, 30, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
-      {2, 31, MusicSetName::kBigSp, "nuvo_bigsp_bg"},  {3, 60, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
-      {3, 61, MusicSetName::kBigSp, "nuvo_bigsp_bg"},  {4, 0, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {1, -1, MusicSetName::kBig, "nuvo_big_bg"},
+      {2, 30, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {2, 31, MusicSetName::kBigSp, "nuvo_bigsp_bg"},
+      {3, 60, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
+      {3, 61, MusicSetName::kBigSp, "nuvo_bigsp_bg"},
+      {4, 0, MusicSetName::kSpBig, "Nuvo_SPBIG_BG"},
       {4, 100, MusicSetName::kBigSp, "nuvo_bigsp_bg"},
   };
   for (const Case& c : cases) {

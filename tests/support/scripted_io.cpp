@@ -64,6 +64,8 @@ void ScriptedIo::HaltSound(std::string_view key) {
   if (it != playing_.end()) playing_.erase(it);
 }
 
-bool ScriptedIo::SoundPlaying(std::string_view key) { return playing_.count(key) > 0; }
+bool ScriptedIo::SoundPlaying(std::string_view key) {
+  return playing_.count(key) > 0;
+}
 
 }  // namespace kirinuma::testing

@@ -17,7 +17,7 @@ namespace kirinuma::testing {
 struct SoundEvent {
   std::string op;  // "start", "halt"
   std::string key;
-  int mode = 0;    // for "start": kSoundOnce or kSoundLoop
+  int mode = 0;  // for "start": kSoundOnce or kSoundLoop
   bool operator==(const SoundEvent&) const = default;
 };
 

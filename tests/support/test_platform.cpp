@@ -46,7 +46,9 @@ bool TestPlatform::SoundIsPlaying(const std::string& path) const {
   int h = SoundHandle(path);
   return h != -1 && playing_.count(h) && !OnceSoundEnded(h);
 }
-void TestPlatform::FinishSound(int handle) { playing_.erase(handle); }
+void TestPlatform::FinishSound(int handle) {
+  playing_.erase(handle);
+}
 bool TestPlatform::OnceSoundEnded(int sound) const {
   auto it = once_ends_.find(sound);
   return it != once_ends_.end() && now_us_ >= it->second;
@@ -105,8 +107,12 @@ int TestPlatform::PumpWindowMessages() {
   Record("PumpWindowMessages");
   return closed_ ? 1 : 0;
 }
-std::intptr_t TestPlatform::GetMainWindow() { return 1; }
-int TestPlatform::IsWindowActive() { return active_ ? 1 : 0; }
+std::intptr_t TestPlatform::GetMainWindow() {
+  return 1;
+}
+int TestPlatform::IsWindowActive() {
+  return active_ ? 1 : 0;
+}
 int TestPlatform::ShowMouseCursor(int show) {
   Record("ShowMouseCursor", {}, {show});
   return 0;
@@ -119,7 +125,9 @@ int TestPlatform::Enable3DDrawing(int e) {
   Record("Enable3DDrawing", {}, {e});
   return fail_3d_ ? -1 : 0;
 }
-int TestPlatform::QueryScreenDepth() { return depth_; }
+int TestPlatform::QueryScreenDepth() {
+  return depth_;
+}
 int TestPlatform::QueryVideoMemory(int* total, int* free) {
   if (total) *total = vram_total_;
   if (free) *free = vram_free_;
@@ -236,13 +244,17 @@ int TestPlatform::HaltMusic() {
   Record("HaltMusic");
   return 0;
 }
-int TestPlatform::QueryKeyHeld(int code) { return keys_[code & 0xFF] ? 1 : 0; }
+int TestPlatform::QueryKeyHeld(int code) {
+  return keys_[code & 0xFF] ? 1 : 0;
+}
 int TestPlatform::QueryAnyInput() {
   ++any_input_calls_;
   if (any_input_after_calls >= 0 && any_input_calls_ > any_input_after_calls) return 1;
   return any_input_ ? 1 : 0;
 }
-std::int64_t TestPlatform::GetMicrosecondClock(int) { return now_us_; }
+std::int64_t TestPlatform::GetMicrosecondClock(int) {
+  return now_us_;
+}
 int TestPlatform::GetLocalDateTime(platform::DateTime* out) {
   long long s = base_seconds_ + now_us_ / 1'000'000;
   long long day = s / 86400;
@@ -263,7 +275,8 @@ int TestPlatform::RandomUpTo(int n) {
       std::uint64_t range = static_cast<std::uint64_t>(n) + 1;
       std::uint64_t limit = (std::uint64_t{1} << 32) / range * range;
       std::uint64_t v;
-      do v = rng_(); while (v >= limit);
+      do v = rng_();
+      while (v >= limit);
       return static_cast<int>(v % range);
     }
     std::fprintf(stderr, "TestPlatform: RandomUpTo(%d) called with the script empty\n", n);

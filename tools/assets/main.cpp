@@ -10,7 +10,9 @@
 // Pango holds fontconfig's caches until the process ends; for a short-lived
 // build tool that is no leak worth reporting, so a sanitizer build of the
 // generator does not fail on it. (Only read when built with the sanitizer.)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+  return "detect_leaks=0";
+}
 
 int main(int argc, char** argv) {
   std::string out_dir, sheet;
@@ -34,9 +36,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   // The two halves share nothing, so they run side by side.
-  auto sound_job = std::async(std::launch::async, [&] {
-    return sounds ? kirinuma::assets::WriteSounds(out_dir) : 0;
-  });
+  auto sound_job = std::async(std::launch::async,
+                              [&] { return sounds ? kirinuma::assets::WriteSounds(out_dir) : 0; });
   int rc = pictures ? kirinuma::assets::WritePictures(out_dir, sheet) : 0;
   int rc2 = sound_job.get();
   return rc != 0 || rc2 != 0 ? 1 : 0;
