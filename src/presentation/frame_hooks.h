@@ -1,7 +1,11 @@
 #pragma once
 // Where the drawing of a frame and the display's step and timer actions plug
 // into the main loop. The loop calls each at its place in the pass or step;
-// the drawing code defines them.
+// the drawing code defines them, one file per concern:
+//   cabinet_displays.cpp   lamps, digits, prompts, bet lamps, lever, buttons
+//   normal_display.cpp     the display window in normal play and its effects
+//   big_display.cpp        the display window during the BIG and its ending
+//   texts_and_panels.cpp   data panel, status line, banner, help and overlay
 
 #include "machine/machine_io.h"
 #include "platform/platform.h"
@@ -21,9 +25,21 @@ void DrawPanelAndTexts(Game& game, platform::Platform& platform);
 // The frame-rate and video-memory lines.
 void DrawFrameOverlay(Game& game, platform::Platform& platform);
 
+// --- Shared by the drawings of the display window ---------------------------
+// The four scrolling layers that begin the display window; tinted green
+// (only these four draws) when asked.
+void DrawDisplayBackground(Game& game, platform::Platform& platform, bool tinted);
+// The roulette's three digits in the form of the current BigState; ends with
+// the payout display while the reels are idle.
+void DrawRoulette(Game& game, platform::Platform& platform);
+void DrawPayoutDisplay(Game& game, platform::Platform& platform);
+// One 17 x 25 cell of "nuvo-digital" at (x, 375), keyed; cell 10 is blank.
+void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell);
+
 // --- One step --------------------------------------------------------------
-// The display effects with the BIG's round scene.
+// The display effects, with the BIG's round scene at its place among them.
 void StepDisplayEffects(Game& game, machine::MachineIo& io);
+void StepRoundScene(Game& game);
 // The corner lamps' pair flips.
 void FlipLampPhase(Game& game);
 
@@ -32,9 +48,9 @@ void StepTimer3LuckyFrames(Game& game);  // LuckyAFrame, LuckyFrame
 void StepTimer3RevivalFrame(Game& game);
 void StepTimer3BonusSlide(Game& game);   // BonusSlide and ReelDrop, while BonusWonStage is 2
 void StepTimer3StopButtons(Game& game);  // the stop buttons' press animation
-// StripFrame, EndingFrame, SceneFrame, WhirlpoolFrame, FrontLayerScroll, ScenePan.
-void StepTimer5Display(Game& game);
-void StepTimer10Display(Game& game);  // BackLayerScroll, CutInFrame, LogoFrame
-void StepTimer20Display(Game& game);  // LampColourCycle
+void StepTimer5Display(Game& game);      // StripFrame, WhirlpoolFrame, FrontLayerScroll
+void StepTimer5BigDisplay(Game& game);   // EndingFrame, SceneFrame, ScenePan
+void StepTimer10Display(Game& game);     // BackLayerScroll, CutInFrame, LogoFrame
+void StepTimer20Display(Game& game);     // LampColourCycle
 
 }  // namespace kirinuma::presentation

@@ -47,6 +47,7 @@ void RunStepTimers(Game& game, machine::MachineIo& io) {
   }
   if (TimerFires(loop.StepTimer5, kTimer5Period)) {
     StepTimer5Display(game);
+    StepTimer5BigDisplay(game);
     if (m.state.Betting == 1) machine::BetStep(m, io);
   }
   if (TimerFires(loop.StepTimer10, kTimer10Period)) {
