@@ -136,28 +136,38 @@ int TestPlatform::QueryVideoMemory(int* total, int* free) {
 int TestPlatform::SelectTargetScreen(int target) {
   Record("SelectTargetScreen", {}, {target});
   target_screen = target;
+  if (graphics_) graphics_->SelectTargetScreen(target);
   return 0;
 }
 int TestPlatform::PresentFrame() {
   Record("PresentFrame");
   ++presents;
+  if (graphics_ && graphics_->target() == platform::kBackScreen) graphics_->PresentBackToVisible();
   now_us_ += present_us;
   return 0;
 }
 int TestPlatform::EraseTargetScreen() {
   Record("EraseTargetScreen");
+  if (graphics_) graphics_->EraseTargetScreen();
   return 0;
 }
 int TestPlatform::MakeScreenColor(int r, int g, int b) {
+  if (graphics_) return graphics_->MakeScreenColor(r, g, b);
   return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
 }
 int TestPlatform::SetKeyColor(int r, int g, int b) {
   Record("SetKeyColor", {}, {r, g, b});
+  if (graphics_) graphics_->SetKeyColor(r, g, b);
   return 0;
 }
 int TestPlatform::LoadImageFile(const char* path) {
   Record("LoadImageFile", path);
   if (failing_.count(path)) return -1;
+  if (graphics_) {
+    const int h = graphics_->LoadImageFile(path);
+    if (h != -1) images_[h] = path;
+    return h;
+  }
   if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
   int h = next_handle_++;
   images_[h] = path;
@@ -166,40 +176,49 @@ int TestPlatform::LoadImageFile(const char* path) {
 int TestPlatform::ReleaseAllImages(int) {
   Record("ReleaseAllImages");
   images_.clear();
+  if (graphics_) graphics_->ReleaseAllImages();
   return 0;
 }
 int TestPlatform::BlitImage(int x, int y, int image, int keyed) {
   Record("BlitImage", ImagePath(image), {x, y, image, keyed});
+  if (graphics_) return graphics_->BlitImage(x, y, image, keyed);
   return images_.count(image) ? 0 : -1;
 }
 int TestPlatform::BlitImagePart(int x, int y, int sx, int sy, int w, int h, int image, int keyed) {
   Record("BlitImagePart", ImagePath(image), {x, y, sx, sy, w, h, image, keyed});
+  if (graphics_) return graphics_->BlitImagePart(x, y, sx, sy, w, h, image, keyed);
   return images_.count(image) ? 0 : -1;
 }
 int TestPlatform::SetClipRect(int l, int t, int r, int b) {
   Record("SetClipRect", {}, {l, t, r, b});
+  if (graphics_) graphics_->SetClipRect(l, t, r, b);
   return 0;
 }
 int TestPlatform::SetTintLevels(int r, int g, int b) {
   Record("SetTintLevels", {}, {r, g, b});
+  if (graphics_) graphics_->SetTintLevels(r, g, b);
   return 0;
 }
 int TestPlatform::SelectBlendMode(int mode, int param) {
   Record("SelectBlendMode", {}, {mode, param});
+  if (graphics_) graphics_->SelectBlendMode(mode, param);
   return 0;
 }
 int TestPlatform::DrawText(int x, int y, int color, std::string_view text) {
   Record("DrawText", std::string(text), {x, y, color, target_screen});
+  if (graphics_) return graphics_->DrawText(x, y, color, text);
   return 0;
 }
 int TestPlatform::ChangeDefaultFontHeight(int px) {
   Record("ChangeDefaultFontHeight", {}, {px});
   font_height = px;
+  if (graphics_) graphics_->ChangeDefaultFontHeight(px);
   return 0;
 }
 int TestPlatform::ChangeDefaultFontWeight(int t) {
   Record("ChangeDefaultFontWeight", {}, {t});
   font_weight = t;
+  if (graphics_) graphics_->ChangeDefaultFontWeight(t);
   return 0;
 }
 int TestPlatform::LoadSoundFile(const char* path) {

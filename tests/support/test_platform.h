@@ -6,6 +6,11 @@
 //
 // Loads do not touch the disk unless UseRealFiles is on: every path gets a
 // fresh handle except those marked with FailPath.
+//
+// For frames seen as pixels, DrawInto hands every picture load and every
+// drawing call on to a real Graphics as well (the shared 16-bit screens, the
+// picture store and the text renderer), so the game's own drawing code fills
+// a real screen without a window.
 
 #include <array>
 #include <cstdint>
@@ -17,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace kirinuma::testing {
@@ -55,6 +61,10 @@ class TestPlatform : public platform::Platform {
   std::int64_t present_us = 16667;
   void FailPath(const std::string& path) { failing_.insert(path); }
   void UseRealFiles(bool real) { real_files_ = real; }
+  // Pictures decoded and drawn for real by this Graphics (kept by the test);
+  // nullptr, the default, draws nothing.
+  void DrawInto(platform::Graphics* graphics) { graphics_ = graphics; }
+  platform::Graphics* graphics() const { return graphics_; }
   // Sounds: a playing sound comes to its end.
   void FinishSound(int handle);
   // When 0 or more, a sound started once ends by itself this many
@@ -146,6 +156,7 @@ class TestPlatform : public platform::Platform {
   long long base_seconds_ = 10 * 3600;
   std::set<std::string> failing_;
   bool real_files_ = false;
+  platform::Graphics* graphics_ = nullptr;
   int next_handle_ = 1;
   std::map<int, std::string> images_;
   std::map<int, std::string> sounds_;

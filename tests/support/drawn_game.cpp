@@ -1,0 +1,48 @@
+#include "support/drawn_game.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "presentation/main_loop.h"
+
+namespace kirinuma::testing {
+
+std::string GameFolder() {
+  const char* dir = std::getenv("KIRINUMA_GAME_DIR");
+  return dir ? dir : "";
+}
+
+DrawnGame::DrawnGame() {
+  platform.DrawInto(&graphics);
+}
+
+bool DrawnGame::SetUp() {
+  const std::string folder = GameFolder();
+  if (folder.empty()) {
+    error_ = "KIRINUMA_GAME_DIR is not set; run the tests through ctest";
+    return false;
+  }
+  std::error_code ec;
+  const std::filesystem::path previous = std::filesystem::current_path(ec);
+  std::filesystem::current_path(folder, ec);
+  if (ec) {
+    error_ = "cannot enter " + folder + ": " + ec.message();
+    return false;
+  }
+  platform.StartLibrary();
+  platform.SetKeyColor(0, 0, 0);
+  presentation::SetUpGame(game, platform);
+  std::filesystem::current_path(previous, ec);
+  if (game.loop.PictureFailed) {
+    error_ = "a picture of " + folder + " failed to load";
+    return false;
+  }
+  return true;
+}
+
+bool DrawnGame::Pass() {
+  return presentation::RunPass(game, platform);
+}
+
+}  // namespace kirinuma::testing
