@@ -43,6 +43,17 @@ int SoundSlot(std::string_view key);
 int PictureHandle(const AssetSlots& slots, std::string_view key);
 int SoundHandle(const AssetSlots& slots, std::string_view key);
 
+// A picture's slot looked up once, for the drawing code: file-scope
+// `const PictureRef kBg("bg");` then `kBg.Handle(slots)` in every frame.
+class PictureRef {
+ public:
+  explicit PictureRef(std::string_view key) : slot_(PictureSlot(key)) {}
+  int Handle(const AssetSlots& slots) const { return slot_ < 0 ? kNoHandle : slots.Picture[slot_]; }
+
+ private:
+  int slot_;
+};
+
 // "rl<reel>-<frame>": reel 1..3, frame 1..6 (the reel's frame counter + 1).
 int ReelStripHandle(const AssetSlots& slots, int reel, int frame);
 // "atari-<number>": number 1..9.
