@@ -123,6 +123,11 @@ int Audio::ReleaseAllSounds() {
   return 0;  // the samples are freed here, outside the lock
 }
 
+std::int64_t Audio::BytesInUse() const {
+  Impl::Lock lock(impl_->device);
+  return impl_->mixer.bytes();
+}
+
 // The game never starts a music player, so there is none to stop.
 int Audio::HaltMusic() {
   return 0;

@@ -4,6 +4,7 @@
 // audio callback. Without a device it runs silent: loads still check their
 // file, starts succeed, and every sound answers as silent.
 
+#include <cstdint>
 #include <memory>
 
 namespace kirinuma::platform {
@@ -27,6 +28,8 @@ class Audio {
   int QuerySoundPlaying(int sound);
   int ReleaseAllSounds();
   int HaltMusic();
+  // Bytes of samples held by the loaded sounds.
+  std::int64_t BytesInUse() const;
 
  private:
   struct Impl;

@@ -91,8 +91,8 @@ int Graphics::ChangeDefaultFontWeight(int thickness) {
 int Graphics::target() const {
   return impl_->screen.target();
 }
-void Graphics::PresentBackToVisible() {
-  impl_->screen.PresentBackToVisible();
+RowSpan Graphics::PresentBackToVisible() {
+  return impl_->screen.PresentBackToVisible();
 }
 const std::uint16_t* Graphics::VisiblePixels() const {
   return impl_->screen.visible();
@@ -106,6 +106,10 @@ const std::uint16_t* Graphics::TargetPixels() const {
 
 std::int64_t Graphics::BytesInUse() const {
   return Screen::Bytes() + impl_->images.Bytes() + impl_->text.Bytes();
+}
+
+std::int64_t Graphics::PictureBytes() const {
+  return impl_->images.Bytes();
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {

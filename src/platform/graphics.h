@@ -45,11 +45,13 @@ class Graphics {
   // Presenting. With the back screen as target, a present copies it onto the
   // visible screen; the window then shows the visible screen's pixels.
   int target() const;
-  void PresentBackToVisible();
+  RowSpan PresentBackToVisible();              // the rows that changed (Screen's)
   const std::uint16_t* VisiblePixels() const;  // 640 x 480, row pitch 640
   const std::uint16_t* BackPixels() const;
   // Bytes held by pictures and screens, for the video-memory query.
   std::int64_t BytesInUse() const;
+  // Bytes held by the pictures alone.
+  std::int64_t PictureBytes() const;
 
   // Helpers for tests, benchmarks and tools.
   // A picture made in memory, taken under the current key colour: its handle

@@ -137,7 +137,71 @@ void TintPixels(const std::uint16_t* src, std::uint16_t* out, size_t n,
   }
 }
 
+typedef std::uint16_t V4Halves __attribute__((vector_size(8)));
+typedef std::uint32_t V4Words __attribute__((vector_size(16)));
+
+// Each channel to its nearest 8-bit level (31 or 63 to 255): v * 255 / 31
+// rounded is (v * 527 + 23) >> 6, and v * 255 / 63 is (v * 259 + 33) >> 6,
+// exact for every level and within 16 bits.
+template <typename T>
+inline void Expand565(T p, T* r, T* g, T* b) {
+  *r = ((p >> 11) * 527 + 23) >> 6;
+  *g = (((p >> 5) & 63) * 259 + 33) >> 6;
+  *b = ((p & 31) * 527 + 23) >> 6;
+}
+
+template <typename T>
+inline T Expand565To32(T p, int rs, int gs, int bs, T filler) {
+  T r, g, b;
+  Expand565(p, &r, &g, &b);
+  return filler | (r << rs) | (g << gs) | (b << bs);
+}
+
+// The usual layouts (green in the second byte, alpha or nothing in the top
+// one): the channels are made in 16-bit lanes, eight pixels at a time, and
+// the two halves of each word interleaved.
+template <bool kRedLow>
+int GreenSecondRow(const std::uint16_t* src, std::uint32_t* dst, int n, std::uint16_t filler_hi) {
+  int i = 0;
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+  const V8 top = Splat(filler_hi);
+  for (; i + kLanes <= n; i += kLanes) {
+    V8 r, g, b;
+    Expand565(Load(src + i), &r, &g, &b);
+    const V8 low = (g << 8) | (kRedLow ? r : b);
+    const V8 high = top | (kRedLow ? b : r);
+    const V8 first = __builtin_shufflevector(low, high, 0, 8, 1, 9, 2, 10, 3, 11);
+    const V8 second = __builtin_shufflevector(low, high, 4, 12, 5, 13, 6, 14, 7, 15);
+    std::memcpy(dst + i, &first, sizeof first);
+    std::memcpy(dst + i + kLanes / 2, &second, sizeof second);
+  }
+#endif
+  return i;
+}
+
 }  // namespace
+
+void Rgb565RowTo32(const std::uint16_t* src, std::uint32_t* dst, int n, int red_shift,
+                   int green_shift, int blue_shift, std::uint32_t filler) {
+  int i = 0;
+  if (green_shift == 8 && (filler & 0xFFFF) == 0) {
+    const auto top = static_cast<std::uint16_t>(filler >> 16);
+    if (red_shift == 16 && blue_shift == 0) i = GreenSecondRow<false>(src, dst, n, top);
+    if (red_shift == 0 && blue_shift == 16) i = GreenSecondRow<true>(src, dst, n, top);
+  }
+  const V4Words fill = {filler, filler, filler, filler};
+  constexpr int kWordLanes = 4;
+  for (; i + kWordLanes <= n; i += kWordLanes) {
+    V4Halves half;
+    std::memcpy(&half, src + i, sizeof half);
+    const V4Words out = Expand565To32(__builtin_convertvector(half, V4Words), red_shift,
+                                      green_shift, blue_shift, fill);
+    std::memcpy(dst + i, &out, sizeof out);
+  }
+  for (; i < n; ++i) {
+    dst[i] = Expand565To32<std::uint32_t>(src[i], red_shift, green_shift, blue_shift, filler);
+  }
+}
 
 std::int64_t Picture::Bytes() const {
   return static_cast<std::int64_t>((pixels.size() + tinted.size()) * sizeof(pixels[0]) +
@@ -298,8 +362,29 @@ void Screen::DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h
   }
 }
 
-void Screen::PresentBackToVisible() {
-  if (target_ == kBack) std::copy(back_.begin(), back_.end(), visible_.begin());
+void RowSpan::Add(RowSpan other) {
+  if (other.empty()) return;
+  if (empty()) {
+    *this = other;
+    return;
+  }
+  first = std::min(first, other.first);
+  end = std::max(end, other.end);
+}
+
+RowSpan Screen::PresentBackToVisible() {
+  if (target_ != kBack) return RowSpan::All();
+  // Most frames repeat most of the one before: comparing costs less than
+  // copying, and far less than showing a row again.
+  RowSpan changed;
+  constexpr size_t kRowBytes = kScreenWidth * sizeof(std::uint16_t);
+  for (int y = 0; y < kScreenHeight; ++y) {
+    const size_t at = static_cast<size_t>(y) * kScreenWidth;
+    if (std::memcmp(&back_[at], &visible_[at], kRowBytes) == 0) continue;
+    std::memcpy(&visible_[at], &back_[at], kRowBytes);
+    changed.Add({y, y + 1});
+  }
+  return changed;
 }
 
 }  // namespace kirinuma::platform

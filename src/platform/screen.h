@@ -16,6 +16,15 @@ namespace kirinuma::platform {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
+// Rows [first, end) of the screen; none when first >= end.
+struct RowSpan {
+  int first = 0;
+  int end = 0;
+  bool empty() const { return first >= end; }
+  void Add(RowSpan other);
+  static RowSpan All() { return {0, kScreenHeight}; }
+};
+
 // A picture in the screen's format, ready to draw with no conversion.
 struct Picture {
   int width = 0;
@@ -29,6 +38,12 @@ struct Picture {
   mutable std::uint32_t tinted_levels = 0;
   std::int64_t Bytes() const;
 };
+
+// n RGB565 pixels as 32-bit ones with 8-bit channels at the given shifts,
+// for a window or texture that wants them: each channel at its nearest 8-bit
+// level (31 -> 255), the remaining bits those of filler (opaque alpha).
+void Rgb565RowTo32(const std::uint16_t* src, std::uint32_t* dst, int n, int red_shift,
+                   int green_shift, int blue_shift, std::uint32_t filler);
 
 // key_rgb: the key colour as 0xRRGGBB, matched against the file's own colours.
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb);
@@ -62,8 +77,10 @@ class Screen {
   void DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
                     std::uint16_t color);
 
-  // With the back screen as target, copies it onto the visible screen.
-  void PresentBackToVisible();
+  // With the back screen as target, copies it onto the visible screen and
+  // gives the rows that changed, so that a present shows only those; with
+  // the visible screen as target (drawn on directly) every row.
+  RowSpan PresentBackToVisible();
   const std::uint16_t* visible() const { return visible_.data(); }
   const std::uint16_t* back() const { return back_.data(); }
   const std::uint16_t* target_pixels() const { return target_ == kBack ? back() : visible(); }

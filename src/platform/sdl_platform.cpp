@@ -24,6 +24,10 @@ constexpr int kVideoMemoryTotal = 64 * 1024 * 1024;
 // manager and carry on with whatever size the window has.
 constexpr int kModeChangeTimeoutMs = 3000;
 
+// What the accelerated renderer is takes a GL driver's start in a child
+// process, usually well under a second; past this we stop asking.
+constexpr int kRendererProbeTimeoutMs = 2000;
+
 // Joystick axes count as input once they leave their resting place by this
 // much; triggers rest at one end, so the rest is taken per axis.
 constexpr int kAxisDeadZone = 8000;
@@ -104,16 +108,28 @@ int SdlPlatform::StartLibrary() {
   start_error_.clear();
   close_requested_ = false;
 
+  // Whether the accelerated renderer draws on the CPU is asked of a child
+  // while we open the window; whoever names a renderer (SDL_RENDER_DRIVER)
+  // gets that one.
+  const char* named_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (accelerated_ && (named_renderer == nullptr || *named_renderer == '\0'))
+    renderer_probe_.Start();
+
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The software renderer's window surface through the window system's own
+  // shared memory, not through a GL texture that would bring the GL driver back.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     start_error_ = std::string("no display: ") + SDL_GetError();
+    renderer_probe_.Abandon();
     return -1;
   }
   // Without a display SDL settles for a window nobody sees; only someone who
   // asked for that by name (SDL_VIDEODRIVER) gets it.
   if (IsHeadlessVideoDriver(SDL_GetCurrentVideoDriver()) && !std::getenv("SDL_VIDEODRIVER")) {
     start_error_ = "no display (set DISPLAY or WAYLAND_DISPLAY)";
+    renderer_probe_.Abandon();
     SDL_Quit();
     return -1;
   }
@@ -125,6 +141,7 @@ int SdlPlatform::StartLibrary() {
                              kScreenWidth, kScreenHeight, flags);
   if (window_ == nullptr) {
     start_error_ = std::string("cannot open the window: ") + SDL_GetError();
+    renderer_probe_.Abandon();
     SDL_Quit();
     return -1;
   }
@@ -171,23 +188,35 @@ int SdlPlatform::StartLibrary() {
 }
 
 bool SdlPlatform::OpenRenderer(bool accelerated) {
+  // A GL renderer that rasterises on the CPU costs milliseconds a present
+  // and the driver's memory; SDL's software renderer does the same job for
+  // a fraction of both.
+  if (renderer_probe_.running() && renderer_probe_.Finish(kRendererProbeTimeoutMs).software())
+    accelerated = false;
   const Uint32 flags =
       accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE;
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
   if (renderer_ == nullptr) return false;
-  texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB565, SDL_TEXTUREACCESS_STREAMING,
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) info = SDL_RendererInfo{};
+  // Made anew: the window may have been made anew with the renderer.
+  texture_layout_ =
+      ChooseTextureLayout(info.texture_formats, static_cast<int>(info.num_texture_formats),
+                          SDL_GetWindowPixelFormat(window_));
+  texture_ = SDL_CreateTexture(renderer_, texture_layout_.format, SDL_TEXTUREACCESS_STREAMING,
                                kScreenWidth, kScreenHeight);
   if (texture_ == nullptr) {
     SDL_DestroyRenderer(renderer_);
     renderer_ = nullptr;
     return false;
   }
+  // The screen is opaque: copied, never blended.
+  SDL_SetTextureBlendMode(texture_, SDL_BLENDMODE_NONE);
   // The 640 x 480 picture scaled to fit the window, aspect kept, the rest
   // black: SDL letterboxes a logical size for us.
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
-  SDL_RendererInfo info;
-  renderer_vsync_ =
-      SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_PRESENTVSYNC);
+  renderer_vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  show_all_ = true;
   return true;
 }
 
@@ -205,6 +234,7 @@ int SdlPlatform::ShutDownLibrary() {
 void SdlPlatform::CloseVideo() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  renderer_probe_.Abandon();
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
   renderer_ = nullptr;
@@ -226,7 +256,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       close_requested_ = true;
       break;
     case SDL_WINDOWEVENT:
-      if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
+      switch (event.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+          close_requested_ = true;
+          break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+          show_all_ = true;  // what the window showed is gone
+          break;
+        default:
+          break;
+      }
       break;
     case SDL_KEYDOWN:
       // Alt+F4 closes the window as it does elsewhere, also where the window
@@ -323,6 +365,7 @@ int SdlPlatform::ChangeWindowMode(int windowed) {
     }
     if (result == 0) windowed_ = windowed;
     pacer_.Reset();
+    show_all_ = true;
   }
   graphics_.SelectTargetScreen(0);
   return result == 0 ? 0 : -1;
@@ -352,22 +395,55 @@ int SdlPlatform::QueryVideoMemory(int* total, int* free) {
   return 0;
 }
 
+std::int64_t SdlPlatform::PayloadBytes() const {
+  return graphics_.PictureBytes() + audio_.BytesInUse();
+}
+
+const char* SdlPlatform::RendererName() const {
+  SDL_RendererInfo info;
+  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
+}
+
+bool SdlPlatform::ShowScreen(RowSpan changed) {
+  if (show_all_) changed = RowSpan::All();
+  // The window keeps the picture it was last given until it is exposed
+  // (show_all_), so a frame like the one before costs nothing to show.
+  if (changed.empty()) return false;
+  const SDL_Rect band{0, changed.first, kScreenWidth, changed.end - changed.first};
+  if (texture_layout_.fill == TextureLayout::Fill::kBySdl) {
+    SDL_UpdateTexture(texture_, &band, graphics_.VisiblePixels() + changed.first * kScreenWidth,
+                      kScreenWidth * 2);
+  } else {
+    void* texels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture_, &band, &texels, &pitch) == 0) {
+      FillTexture(graphics_.VisiblePixels(), changed.first, changed.end, texels, pitch,
+                  texture_layout_);
+      SDL_UnlockTexture(texture_);
+    }
+  }
+  // A 640 x 480 output is covered whole by the screen; only a larger one
+  // has bars to clear.
+  int w = 0, h = 0;
+  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != kScreenWidth ||
+      h != kScreenHeight) {
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+  }
+  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  show_all_ = false;
+  return true;
+}
+
 int SdlPlatform::PresentFrame() {
   if (!started_) return -1;
   HoldWhileInactive();
-  if (graphics_.target() == kBackScreen) graphics_.PresentBackToVisible();
+  const RowSpan changed = graphics_.PresentBackToVisible();
   if (windowed_) pacer_.SleepUntilDue(SteadyMicroseconds, [this](int ms) { Sleep(ms); });
-  if (renderer_) {
-    // Until there is a screen to show, the window shows black.
-    const std::uint16_t* pixels = graphics_.VisiblePixels();
-    if (pixels) SDL_UpdateTexture(texture_, nullptr, pixels, kScreenWidth * 2);
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    if (pixels) SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  }
-  if (!renderer_ || !renderer_vsync_)
-    SleepMicroseconds(pacer_.RetraceStandInUs(SteadyMicroseconds()));
-  if (renderer_) SDL_RenderPresent(renderer_);
+  const bool show = renderer_ && ShowScreen(changed);
+  // Without a present to wait on the retrace, the pacer stands in for it.
+  if (!show || !renderer_vsync_) SleepMicroseconds(pacer_.RetraceStandInUs(SteadyMicroseconds()));
+  if (show) SDL_RenderPresent(renderer_);
   pacer_.Presented(SteadyMicroseconds());
   return 0;
 }

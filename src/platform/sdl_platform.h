@@ -11,6 +11,8 @@
 #include "platform/platform.h"
 #include "platform/present_pacing.h"
 #include "platform/random_source.h"
+#include "platform/renderer_probe.h"
+#include "platform/screen_texture.h"
 #include "platform/x11_window.h"
 
 struct SDL_Window;
@@ -74,6 +76,13 @@ class SdlPlatform : public Platform {
   int RandomUpTo(int n) override;
   void Sleep(int milliseconds) override;
 
+  // What the loaded pictures and sounds hold in memory, for benchmarks.
+  std::int64_t PayloadBytes() const;
+  // SDL's name of the renderer in use ("" before the start), and the format
+  // of the texture the screen is shown through; for tests and benchmarks.
+  const char* RendererName() const;
+  std::uint32_t TextureFormat() const { return texture_layout_.format; }
+
  private:
   // Window, renderer, keyboard, clocks and chance: sdl_platform.cpp.
   Graphics graphics_;
@@ -82,6 +91,8 @@ class SdlPlatform : public Platform {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
+  TextureLayout texture_layout_;
+  RendererProbe renderer_probe_;
 
   // Settings recorded before the start.
   std::string title_;
@@ -95,6 +106,7 @@ class SdlPlatform : public Platform {
   bool started_ = false;
   bool close_requested_ = false;
   bool renderer_vsync_ = false;
+  bool show_all_ = true;  // the window lost or never had its picture
   std::intptr_t native_window_ = 0;
   _XDisplay* x11_display_ = nullptr;
   X11KeyReader x11_keys_;
@@ -105,6 +117,9 @@ class SdlPlatform : public Platform {
   RandomSource random_;
 
   bool OpenRenderer(bool accelerated);
+  // Puts the changed rows in the texture and the texture on the window;
+  // false when there is nothing new to present.
+  bool ShowScreen(RowSpan changed);
   void CloseVideo();
   void HandleEvent(const SDL_Event& event);
   void PollEvents();

@@ -58,6 +58,13 @@ int SoundMixer::Playing(int handle) const {
   return v->playing ? 1 : 0;
 }
 
+std::int64_t SoundMixer::bytes() const {
+  std::int64_t total = 0;
+  for (const Voice& v : sounds_)
+    total += static_cast<std::int64_t>(v.samples.size() * sizeof v.samples[0]);
+  return total;
+}
+
 std::vector<std::vector<std::int16_t>> SoundMixer::TakeAll() {
   std::vector<std::vector<std::int16_t>> out;
   out.reserve(sounds_.size());

@@ -35,6 +35,8 @@ class SoundMixer {
   // the lock; their handles are never given out again.
   std::vector<std::vector<std::int16_t>> TakeAll();
   int held() const { return static_cast<int>(sounds_.size()); }
+  // Bytes of samples held.
+  std::int64_t bytes() const;
 
   // The audio thread: fills frames stereo frames.
   void Mix(std::int16_t* out, int frames);

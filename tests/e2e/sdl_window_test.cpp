@@ -107,8 +107,8 @@ bool IsBlack(Rgb c) {
   return c.r == 0 && c.g == 0 && c.b == 0;
 }
 
-// A 640 x 480 picture, all red, as a 24-bit BMP.
-std::string WriteRedPicture() {
+// A 640 x 480 picture in one colour, as a 24-bit BMP.
+std::string WritePicture(int red, int green, int blue) {
   const std::string path = "/tmp/kirinuma-window-test-" + std::to_string(getpid()) + ".bmp";
   const int w = 640, h = 480, row = w * 3, size = 54 + row * h;
   std::vector<unsigned char> file(size, 0);
@@ -124,7 +124,11 @@ std::string WriteRedPicture() {
   put32(22, h);
   file[26] = 1;
   file[28] = 24;
-  for (int i = 54; i < size; i += 3) file[i + 2] = 0xFF;  // blue, green, red
+  for (int i = 54; i < size; i += 3) {  // blue, green, red
+    file[i] = static_cast<unsigned char>(blue);
+    file[i + 1] = static_cast<unsigned char>(green);
+    file[i + 2] = static_cast<unsigned char>(red);
+  }
   FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return "";
   std::fwrite(file.data(), 1, file.size(), f);
@@ -193,8 +197,9 @@ class SdlWindowTest : public e2e::SessionTest {
     return false;
   }
 
-  int LoadRedPicture() {
-    const std::string picture = WriteRedPicture();
+  int LoadRedPicture() { return LoadPicture(255, 0, 0); }
+  int LoadPicture(int red, int green, int blue) {
+    const std::string picture = WritePicture(red, green, blue);
     if (picture.empty()) return -1;
     const int image = platform_->LoadImageFile(picture.c_str());
     std::remove(picture.c_str());
@@ -268,6 +273,61 @@ TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
   const Size size = WindowSize(x_, window_);
   EXPECT_EQ(size.width, 640);
   EXPECT_EQ(size.height, 480);
+}
+
+// Xvfb has no GPU: its only GL is Mesa's CPU rasteriser, so the platform
+// takes SDL's software renderer, with a texture in the window's own format
+// that our row loops fill: every colour arrives at its nearest 8-bit level.
+// Whoever names a renderer through SDL gets it, GL included, with the same colours.
+TEST_F(SdlWindowTest, OnACpuRasteriserTheSoftwareRendererShowsExactColours) {
+  for (const char* named : {"", "opengl"}) {
+    SCOPED_TRACE(*named ? named : "chosen");
+    if (*named) setenv("SDL_RENDER_DRIVER", named, 1);
+    Open();
+    unsetenv("SDL_RENDER_DRIVER");
+    auto& p = *platform_;
+    EXPECT_STREQ(p.RendererName(), *named ? named : "software");
+    EXPECT_EQ(p.TextureFormat(), static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGB888))
+        << SDL_GetPixelFormatName(p.TextureFormat());
+    EXPECT_EQ(p.Enable3DDrawing(1), 0);
+    // 100, 150, 200 in 16 bits is 12, 37, 25: nearest levels 99, 150, 206.
+    const int image = LoadPicture(100, 150, 200);
+    ASSERT_GT(image, 0);
+    EXPECT_TRUE(DrawUntil(image, 320, 240, [](Rgb c) { return c.r == 99; }));
+    const Rgb c = PixelAt(x_, window_, 600, 20);
+    EXPECT_EQ(c.r, 99);
+    EXPECT_EQ(c.g, 150);
+    EXPECT_EQ(c.b, 206);
+    p.ShutDownLibrary();
+    platform_.reset();
+  }
+}
+
+// A frame like the one before is not sent again, so a window that lost its
+// picture (another window over it) must be given it again whole.
+TEST_F(SdlWindowTest, AnUncoveredWindowShowsItsPictureAgain) {
+  Open();
+  const int image = LoadRedPicture();
+  ASSERT_GT(image, 0);
+  EXPECT_TRUE(DrawUntil(image, 320, 240, IsRed));
+  int left = 0, top = 0;
+  Window child;
+  XTranslateCoordinates(x_, window_, DefaultRootWindow(x_), 0, 0, &left, &top, &child);
+  XSetWindowAttributes a{};
+  a.override_redirect = True;
+  a.background_pixel = WhitePixel(x_, DefaultScreen(x_));
+  Window cover = XCreateWindow(x_, DefaultRootWindow(x_), left, top, 640, 480, 0, CopyFromParent,
+                               InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &a);
+  XMapRaised(x_, cover);
+  XSync(x_, False);
+  EXPECT_TRUE(WaitFor([&] {
+    XClearWindow(x_, cover);
+    return PixelAt(x_, DefaultRootWindow(x_), left + 320, top + 240).g == 255;
+  })) << "the cover never showed";
+  XDestroyWindow(x_, cover);
+  XSync(x_, False);
+  EXPECT_TRUE(DrawUntil(image, 320, 240, IsRed));
+  EXPECT_TRUE(IsRed(PixelAt(x_, window_, 5, 5)));
 }
 
 TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {

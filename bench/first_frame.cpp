@@ -1,0 +1,59 @@
+// The real program up to its first game frame: exactly what main() runs, on
+// the real SdlPlatform, but the window reports itself closed right after the
+// first present that follows the loading picture, so the program ends there
+// as it would on Alt+F4. Prints, for bench/startup.sh:
+//   first_frame_ms=  time from main() to that present
+//   vmhwm_kb=        the process's peak resident memory at that moment
+//   payload_bytes=   what the loaded pictures and sounds hold
+// Run it in the game folder.
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "platform/sdl_platform.h"
+#include "startup/program_entry.h"
+
+namespace {
+
+long PeakResidentKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+class FirstFramePlatform : public kirinuma::platform::SdlPlatform {
+ public:
+  explicit FirstFramePlatform(std::chrono::steady_clock::time_point start) : start_(start) {}
+
+  int PresentFrame() override {
+    const int result = SdlPlatform::PresentFrame();
+    // The first present shows the loading picture; the second the game.
+    if (++presents_ == 2) {
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
+              .count();
+      std::printf("first_frame_ms=%.1f vmhwm_kb=%ld payload_bytes=%lld\n", ms, PeakResidentKb(),
+                  static_cast<long long>(PayloadBytes()));
+      std::fflush(stdout);
+    }
+    return result;
+  }
+  int PumpWindowMessages() override {
+    const int closed = SdlPlatform::PumpWindowMessages();
+    return presents_ >= 2 ? 1 : closed;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point start_;
+  int presents_ = 0;
+};
+
+}  // namespace
+
+int main() {
+  FirstFramePlatform platform(std::chrono::steady_clock::now());
+  return kirinuma::startup::RunProgram(platform);
+}
