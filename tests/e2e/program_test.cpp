@@ -3,6 +3,7 @@
 // server, heard through SDL's disk audio driver, seen by screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -502,6 +503,75 @@ TEST_F(ProgramTest, MissingPictureEndsWithCodeOneNamingIt) {
   const std::string err = program->StandardError();
   EXPECT_NE(err.find("kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP: "), std::string::npos)
       << err;
+}
+
+// --- The cabinet's lamps, digits, lever and buttons ----------------------------
+
+// The cabinet's lower part, under the display window: the digit displays,
+// the start prompt, the lever and the stop buttons.
+constexpr int kLowerPartTop = 371;
+// More than the 16-bit screen's rounding of a channel.
+constexpr int kClearlyDifferent = 24;
+
+// The pixels of the lower part in which two window-sized pictures clearly
+// differ.
+int LowerPartDifference(const Picture& a, const Picture& b) {
+  int differ = 0;
+  for (int y = kLowerPartTop; y < std::min(a.height, b.height); ++y) {
+    for (int x = 0; x < std::min(a.width, b.width); ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      const size_t j = (static_cast<size_t>(y) * b.width + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a.rgb[i + c] - b.rgb[j + c]) > kClearlyDifferent) {
+          ++differ;
+          break;
+        }
+      }
+    }
+  }
+  return differ;
+}
+
+TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
+  const fs::path cabinet_ppm = scratch_.path() / "wak.ppm";
+  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
+                              "' -depth 8 '" + cabinet_ppm.string() + "'";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const auto cabinet = ReadPpm(cabinet_ppm);
+  ASSERT_TRUE(cabinet.has_value());
+  ASSERT_EQ((Size{cabinet->width, cabinet->height}), (Size{640, 480}));
+
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  const auto first = Screenshot(w, scratch_.path() / "cabinet1.ppm");
+  ASSERT_TRUE(first.has_value()) << "no screenshot";
+  const int first_over = LowerPartDifference(*first, *cabinet);
+  // A later frame whose lower part has changed: buttons, lever, prompts or
+  // digits, as autoplay plays on.
+  std::optional<Picture> second;
+  int changed = 0;
+  WaitFor(
+      [&] {
+        second = Screenshot(w, scratch_.path() / "cabinet2.ppm");
+        return second && (changed = LowerPartDifference(*second, *first)) > 100;
+      },
+      15'000);
+  ASSERT_TRUE(second.has_value()) << "no screenshot";
+  const int second_over = LowerPartDifference(*second, *cabinet);
+  std::printf("lower part: %d and %d pixels over the cabinet picture, %d changed between\n",
+              first_over, second_over, changed);
+  // The counter's units, the lever and the three buttons at the least.
+  EXPECT_GT(first_over, 1000);
+  EXPECT_GT(second_over, 1000);
+  EXPECT_GT(changed, 100);
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
 }
 
 // No X server is needed to find there is none.
