@@ -6,9 +6,8 @@
 //
 // The values change as play changes them: a headless autoplay game runs one
 // pass of the main loop per frame and the drawn frame shows its state; the
-// free video memory is the real platform's (a fixed budget less the bytes
-// of pictures, screens and cached texts), so every text that is rendered
-// afresh changes the next frame's memory line too. The long run shows the
+// free video memory is reckoned as the real platform reckons it (a fixed
+// budget less the bytes of screens and pictures). The long run shows the
 // text cache stays bounded over an hour of play.
 #include <benchmark/benchmark.h>
 
@@ -67,8 +66,8 @@ class TextFrame {
 
   // One frame's texts; the seconds it took.
   double Draw(std::int64_t frame_us) {
-    platform.SetVideoMemory(kVideoMemoryTotal,
-                            kVideoMemoryTotal - static_cast<int>(graphics.BytesInUse()));
+    const std::int64_t held = graphics.BytesInUse() - graphics.text().Bytes();
+    platform.SetVideoMemory(kVideoMemoryTotal, kVideoMemoryTotal - static_cast<int>(held));
     const size_t before = graphics.text().cached();
     const auto began = std::chrono::steady_clock::now();
     presentation::DrawPanelAndTexts(*game, platform);
