@@ -48,7 +48,7 @@ class Graphics {
   void PresentBackToVisible();
   const std::uint16_t* VisiblePixels() const;  // 640 x 480, row pitch 640
   const std::uint16_t* BackPixels() const;
-  // Bytes held by pictures and screens, for the video-memory query.
+  // Bytes held by pictures, screens and cached texts.
   std::int64_t BytesInUse() const;
 
   // Helpers for tests, benchmarks and tools.

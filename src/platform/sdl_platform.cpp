@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/key_map.h"
+#include "platform/text_renderer.h"
 
 namespace kirinuma::platform {
 namespace {
@@ -346,7 +347,10 @@ int SdlPlatform::QueryScreenDepth() {
 }
 
 int SdlPlatform::QueryVideoMemory(int* total, int* free) {
-  const std::int64_t used = std::clamp<std::int64_t>(graphics_.BytesInUse(), 0, kVideoMemoryTotal);
+  // Screens and pictures only: the game prints the free amount every frame,
+  // and were the text cache counted, each new text would change it again.
+  const std::int64_t held = graphics_.BytesInUse() - graphics_.text().Bytes();
+  const std::int64_t used = std::clamp<std::int64_t>(held, 0, kVideoMemoryTotal);
   if (total) *total = kVideoMemoryTotal;
   if (free) *free = static_cast<int>(kVideoMemoryTotal - used);
   return 0;
