@@ -199,6 +199,52 @@ TEST_F(MainLoopTest, DisplaySwitchReleasesAtOnceAndReloadsAtTheEndOfThePass) {
   EXPECT_EQ(platform.font_weight, 0);
 }
 
+// A mode change the platform cannot make leaves Windowed saying what the
+// window is, in either direction: the pass still releases and reloads
+// everything, the style step follows the real mode, and the next Ctrl+F7 asks
+// for the same change again.
+TEST_F(MainLoopTest, AFailedModeChangeLeavesWindowedAsTheWindowIs) {
+  StartGame();
+  Pass();
+  // Ctrl+F7 tapped: the mode asked for, and how often the window style was
+  // taken off and a picture loaded in those passes.
+  struct Switch {
+    long long asked = -1;
+    int style = 0, pictures = 0;
+  };
+  const auto tap_switch = [&] {
+    const size_t from = TapCtrl(kF7);
+    Switch sw;
+    for (size_t i = from; i < platform.calls.size(); ++i) {
+      const testing::PlatformCall& c = platform.calls[i];
+      if (c.op == "ChangeWindowMode") sw.asked = c.args[0];
+      sw.style += c.op == "RemoveSystemMenu";
+      sw.pictures += c.op == "LoadImageFile";
+    }
+    return sw;
+  };
+  for (const int from_mode : {1, 0}) {
+    SCOPED_TRACE(from_mode);
+    ASSERT_EQ(game.loop.Windowed, from_mode);
+    platform.SetWindowModeFails(true);
+    Switch sw = tap_switch();
+    EXPECT_EQ(sw.asked, 1 - from_mode);
+    EXPECT_EQ(game.loop.Windowed, from_mode);
+    EXPECT_EQ(platform.windowed, from_mode);
+    EXPECT_EQ(sw.style, from_mode);
+    EXPECT_EQ(sw.pictures, 90);
+    EXPECT_EQ(game.loop.ReloadPending, 0);
+    ExpectEverySlotHoldsItsOwnFile();
+
+    platform.SetWindowModeFails(false);
+    sw = tap_switch();
+    EXPECT_EQ(sw.asked, 1 - from_mode);
+    EXPECT_EQ(game.loop.Windowed, 1 - from_mode);
+    EXPECT_EQ(platform.windowed, 1 - from_mode);
+    EXPECT_EQ(sw.style, 1 - from_mode);
+  }
+}
+
 TEST_F(MainLoopTest, TheSwitchPassRunsTheStepsDueSinceThePassBefore) {
   StartGame();
   Pass();
