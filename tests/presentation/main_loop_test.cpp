@@ -374,6 +374,60 @@ TEST_F(RunTest, AMissingSoundLeavesTheGamePlayable) {
   EXPECT_GE(s.TotalGames, 5);
 }
 
+// A switch of the display mode while medals are paid: the release silences
+// "rstop", the payout goes on one medal a step in the switch pass itself, the
+// pass after the reload runs no step, and the rest of the medals are paid
+// without "rstop", which nothing starts again.
+TEST_F(RunTest, ADisplaySwitchDuringAPayoutPaysOnWithoutItsSound) {
+  StartGame();
+  platform.record = false;
+  game.controls.AutoPlay = 1;
+  machine::MachineState& s = game.machine.state;
+  const auto rstop = [&] { return SoundHandle(game.assets, "rstop"); };
+  int passes = 0;
+  // Autoplay until a game outside the BIG begins to pay its 15 medals.
+  while (!(s.BigState == 0 && s.GamePayout == 15 && s.PaidCount == 1) && passes < 400'000) {
+    ASSERT_TRUE(Pass());
+    ++passes;
+  }
+  ASSERT_EQ(s.PaidCount, 1) << "no payout of 15 within " << passes << " passes";
+  game.controls.AutoPlay = 0;
+  const int paid_before = s.CoinsOut - 1;
+  EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 1);
+
+  Hold(key::kCtrlLeft);
+  Hold(kF7);
+  ASSERT_TRUE(Pass());
+  Release(key::kCtrlLeft);
+  Release(kF7);
+  const int paid_at_switch = s.PaidCount;
+  platform.record = true;
+  const size_t from = platform.calls.size();
+  ASSERT_TRUE(Pass());  // the switch pass
+  ASSERT_EQ(game.loop.Windowed, 0);
+  EXPECT_GT(s.PaidCount, paid_at_switch) << "the payout went on in the switch pass";
+  EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 0) << "released, then loaded again silent";
+
+  const std::int64_t steps = game.loop.StepsRun;
+  const int paid_after_switch = s.PaidCount;
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(game.loop.StepsRun, steps) << "the first pass after the reload runs no step";
+  EXPECT_EQ(s.PaidCount, paid_after_switch);
+
+  for (int rest = 0; s.PaidCount != -1 && rest < 100; ++rest) {
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 0);
+  }
+  EXPECT_EQ(s.PaidCount, -1);
+  EXPECT_EQ(s.CoinsOut - paid_before, 15) << "every medal paid, once";
+  int rstop_starts = 0;
+  for (size_t i = from; i < platform.calls.size(); ++i) {
+    const testing::PlatformCall& c = platform.calls[i];
+    rstop_starts += c.op == "StartSound" && c.args[0] == rstop();
+  }
+  EXPECT_EQ(rstop_starts, 0);
+}
+
 TEST_F(RunTest, HeldKeysPlayAWholeGame) {
   StartGame();
   platform.record = false;
