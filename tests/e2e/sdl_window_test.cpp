@@ -219,6 +219,16 @@ class SdlWindowTest : public e2e::SessionTest {
     return WaitFor([&] { return platform_->IsWindowActive() == 1; });
   }
 
+  // Passes go on for a while with the key held, so that its press event is
+  // surely in and read: only the key's real state counts from then on.
+  void PassesWhileHeld(int scan_code) {
+    for (int pass = 0; pass < 10; ++pass) {
+      platform_->PumpWindowMessages();
+      EXPECT_EQ(platform_->QueryKeyHeld(scan_code), 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   Display* x_ = nullptr;
   std::unique_ptr<SdlPlatform> platform_;
   Window window_ = 0;
@@ -344,6 +354,7 @@ TEST_F(SdlWindowTest, AnInstantTapCountsAsHeldForOnePass) {
   const int f3 = key::kF1 + 2;
   ASSERT_TRUE(Xdotool("keydown Control_L"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kCtrlLeft) == 1; }));
+  PassesWhileHeld(key::kCtrlLeft);
   EXPECT_EQ(platform_->QueryKeyHeld(f3), 0);
   ASSERT_TRUE(Xdotool("key F3"));
   ASSERT_TRUE(Xdotool("keyup Control_L"));
@@ -364,12 +375,7 @@ TEST_F(SdlWindowTest, AnInstantTapCountsAsHeldForOnePass) {
   // up in the very next pass.
   ASSERT_TRUE(Xdotool("keydown Down"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kDown) == 1; }));
-  // Passes go on while it is held, so its press event is in and read.
-  for (int pass = 0; pass < 10; ++pass) {
-    platform_->PumpWindowMessages();
-    EXPECT_EQ(platform_->QueryKeyHeld(key::kDown), 1);
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
+  PassesWhileHeld(key::kDown);
   ASSERT_TRUE(Xdotool("keyup Down"));
   platform_->PumpWindowMessages();
   EXPECT_EQ(platform_->QueryKeyHeld(key::kDown), 0);
