@@ -493,6 +493,18 @@ TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   EXPECT_EQ(program->Wait(), 0) << program->StandardError();
 }
 
+// xdotool's `key` taps as a quick player does: Ctrl and F3 go down and up
+// again within a few milliseconds, between two frames' reading of the keys.
+TEST_F(ProgramTest, AnInstantTapOfCtrlF3Quits) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(Xdotool("key ctrl+F3"));
+  EXPECT_TRUE(WaitFor([&] { return program->Ended(); })) << "the tap was not seen";
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
 TEST_F(ProgramTest, MissingPictureEndsWithCodeOneNamingIt) {
   const fs::path game = scratch_.path() / "game";
   fs::copy(GameDir(), game, fs::copy_options::recursive);
