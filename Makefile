@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run sanitize clean
+.PHONY: all deps configure build game test run sanitize clean
 
 all: build
 
@@ -12,8 +12,13 @@ deps:
 configure: deps
 	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 
+# Everything: the game, its files, the tools, the tests and the benchmarks.
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# What the game needs, and nothing else: the program and its files.
+game: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target kirinuma game_assets
 
 # Tests that listen to the real audio device or drive a real X server keep
 # their timing only on a machine that is not busy, so they run after the
@@ -24,12 +29,10 @@ test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(REALTIME_TESTS)'
 	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -R '$(REALTIME_TESTS)'
 
-run: build
-	@if [ -x $(BUILD)/kirinuma ]; then \
-	  cd $(BUILD)/game && exec ../kirinuma; \
-	else \
-	  echo "make run: built everything; the game program itself does not exist yet"; \
-	fi
+# In the foreground, in the game folder: the game reads its files by paths
+# relative to the working directory.
+run: game
+	@cd $(BUILD)/game && exec ../kirinuma
 
 # Tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

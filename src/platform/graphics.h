@@ -48,7 +48,7 @@ class Graphics {
   RowSpan PresentBackToVisible();              // the rows that changed (Screen's)
   const std::uint16_t* VisiblePixels() const;  // 640 x 480, row pitch 640
   const std::uint16_t* BackPixels() const;
-  // Bytes held by pictures and screens, for the video-memory query.
+  // Bytes held by pictures, screens and cached texts.
   std::int64_t BytesInUse() const;
   // Bytes held by the pictures alone.
   std::int64_t PictureBytes() const;

@@ -3,6 +3,7 @@
 // server, heard through SDL's disk audio driver, seen by screenshots.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -454,6 +455,64 @@ TEST_F(ProgramTest, AutoplayPlaysAndIsHeardThenCtrlF3Quits) {
   EXPECT_GT(rms, 0.005) << "autoplay was not heard";
 }
 
+// The display window's region of a 640 x 480 picture.
+constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
+
+// The share of the display window's pixels that differ between two
+// pictures by more than the loss of the screen's 16-bit colour.
+double WindowDifference(const Picture& a, const Picture& b) {
+  size_t differ = 0;
+  for (int y = kWindowTop; y < kWindowBottom; ++y) {
+    for (int x = kWindowLeft; x < kWindowRight; ++x) {
+      const size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a.rgb[at + c] - b.rgb[at + c]) > 8) {
+          ++differ;
+          break;
+        }
+      }
+    }
+  }
+  return static_cast<double>(differ) /
+         ((kWindowRight - kWindowLeft) * (kWindowBottom - kWindowTop));
+}
+
+TEST_F(ProgramTest, TheDisplayWindowMovesUnderAutoplay) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+
+  const auto first = Screenshot(w, scratch_.path() / "first.ppm");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto second = Screenshot(w, scratch_.path() / "second.ppm");
+  ASSERT_TRUE(first && second) << "no screenshot";
+  ASSERT_EQ((Size{first->width, first->height}), (Size{640, 480}));
+  ASSERT_EQ((Size{second->width, second->height}), (Size{640, 480}));
+
+  // The cabinet picture alone, as the game folder holds it.
+  const fs::path cabinet = scratch_.path() / "wak.ppm";
+  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
+                              "' -depth 8 '" + cabinet.string() + "' 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0) << "ImageMagick could not read the cabinet picture";
+  const auto wak = ReadPpm(cabinet);
+  ASSERT_TRUE(wak.has_value());
+  ASSERT_EQ((Size{wak->width, wak->height}), (Size{640, 480}));
+
+  const double moved = WindowDifference(*first, *second);
+  const double drawn = WindowDifference(*first, *wak);
+  std::printf("display window: %.1f%% changed in a second, %.1f%% unlike the cabinet picture\n",
+              100 * moved, 100 * drawn);
+  // Reels spinning or stopping, the swimmer and the scrolling layers.
+  EXPECT_GT(moved, 0.05) << "the display window stands still";
+  EXPECT_GT(drawn, 0.5) << "the display window shows the cabinet picture alone";
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
 TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   auto program = Start(GameDir());
   Window w = ShownWindow(*program);
@@ -492,6 +551,18 @@ TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   EXPECT_EQ(program->Wait(), 0) << program->StandardError();
 }
 
+// xdotool's `key` taps as a quick player does: Ctrl and F3 go down and up
+// again within a few milliseconds, between two frames' reading of the keys.
+TEST_F(ProgramTest, AnInstantTapOfCtrlF3Quits) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(Xdotool("key ctrl+F3"));
+  EXPECT_TRUE(WaitFor([&] { return program->Ended(); })) << "the tap was not seen";
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
 TEST_F(ProgramTest, MissingPictureEndsWithCodeOneNamingIt) {
   const fs::path game = scratch_.path() / "game";
   fs::copy(GameDir(), game, fs::copy_options::recursive);
@@ -502,6 +573,75 @@ TEST_F(ProgramTest, MissingPictureEndsWithCodeOneNamingIt) {
   const std::string err = program->StandardError();
   EXPECT_NE(err.find("kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP: "), std::string::npos)
       << err;
+}
+
+// --- The cabinet's lamps, digits, lever and buttons ----------------------------
+
+// The cabinet's lower part, under the display window: the digit displays,
+// the start prompt, the lever and the stop buttons.
+constexpr int kLowerPartTop = 371;
+// More than the 16-bit screen's rounding of a channel.
+constexpr int kClearlyDifferent = 24;
+
+// The pixels of the lower part in which two window-sized pictures clearly
+// differ.
+int LowerPartDifference(const Picture& a, const Picture& b) {
+  int differ = 0;
+  for (int y = kLowerPartTop; y < std::min(a.height, b.height); ++y) {
+    for (int x = 0; x < std::min(a.width, b.width); ++x) {
+      const size_t i = (static_cast<size_t>(y) * a.width + x) * 3;
+      const size_t j = (static_cast<size_t>(y) * b.width + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a.rgb[i + c] - b.rgb[j + c]) > kClearlyDifferent) {
+          ++differ;
+          break;
+        }
+      }
+    }
+  }
+  return differ;
+}
+
+TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
+  const fs::path cabinet_ppm = scratch_.path() / "wak.ppm";
+  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
+                              "' -depth 8 '" + cabinet_ppm.string() + "'";
+  ASSERT_EQ(std::system(convert.c_str()), 0);
+  const auto cabinet = ReadPpm(cabinet_ppm);
+  ASSERT_TRUE(cabinet.has_value());
+  ASSERT_EQ((Size{cabinet->width, cabinet->height}), (Size{640, 480}));
+
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+
+  const auto first = Screenshot(w, scratch_.path() / "cabinet1.ppm");
+  ASSERT_TRUE(first.has_value()) << "no screenshot";
+  const int first_over = LowerPartDifference(*first, *cabinet);
+  // A later frame whose lower part has changed: buttons, lever, prompts or
+  // digits, as autoplay plays on.
+  std::optional<Picture> second;
+  int changed = 0;
+  WaitFor(
+      [&] {
+        second = Screenshot(w, scratch_.path() / "cabinet2.ppm");
+        return second && (changed = LowerPartDifference(*second, *first)) > 100;
+      },
+      15'000);
+  ASSERT_TRUE(second.has_value()) << "no screenshot";
+  const int second_over = LowerPartDifference(*second, *cabinet);
+  std::printf("lower part: %d and %d pixels over the cabinet picture, %d changed between\n",
+              first_over, second_over, changed);
+  // The counter's units, the lever and the three buttons at the least.
+  EXPECT_GT(first_over, 1000);
+  EXPECT_GT(second_over, 1000);
+  EXPECT_GT(changed, 100);
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
 }
 
 // No X server is needed to find there is none.

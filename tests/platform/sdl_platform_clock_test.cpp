@@ -94,5 +94,17 @@ TEST(SdlPlatformBeforeStart, VideoMemoryIsAFixedBudgetWellAboveTheCheck) {
   EXPECT_EQ(p.QueryVideoMemory(nullptr, nullptr), 0);
 }
 
+// The game prints the free amount every frame: a text rendered afresh must
+// not change it, or the line would change, and render afresh, every frame.
+TEST(SdlPlatformBeforeStart, NewTextsLeaveTheFreeVideoMemoryAlone) {
+  SdlPlatform p;
+  ASSERT_EQ(p.ChangeDefaultFontHeight(10), 0);
+  int total = 0, before = 0, after = 0;
+  p.QueryVideoMemory(&total, &before);
+  for (int i = 0; i < 50; ++i) ASSERT_EQ(p.PrintTextAt(500, 450, 0xFFFF, "nowmem: %d", i), 0);
+  p.QueryVideoMemory(&total, &after);
+  EXPECT_EQ(after, before);
+}
+
 }  // namespace
 }  // namespace kirinuma::platform

@@ -51,6 +51,8 @@ class TestPlatform : public platform::Platform {
   void CloseWindow() { closed_ = true; }
   void SetStartFails(bool fails) { start_fails_ = fails; }
   void Set3DFails(bool fails) { fail_3d_ = fails; }
+  // ChangeWindowMode answers -1 and the window keeps its mode.
+  void SetWindowModeFails(bool fails) { fail_window_mode_ = fails; }
   void SetScreenDepth(int bits) { depth_ = bits; }
   void SetVideoMemory(int total, int free) { vram_total_ = total, vram_free_ = free; }
   void AdvanceClock(std::int64_t us) { now_us_ += us; }
@@ -150,6 +152,7 @@ class TestPlatform : public platform::Platform {
   bool any_input_ = false;
   int any_input_calls_ = 0;
   bool active_ = true, closed_ = false, start_fails_ = false, fail_3d_ = false;
+  bool fail_window_mode_ = false;
   int depth_ = 16;
   int vram_total_ = 64 * 1024 * 1024, vram_free_ = 48 * 1024 * 1024;
   std::int64_t now_us_ = 1'000'000;

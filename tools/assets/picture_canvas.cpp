@@ -1,8 +1,8 @@
 #include "picture_canvas.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <memory>
+
+#include "file_write.h"
 
 namespace kirinuma::assets::art {
 
@@ -98,7 +98,7 @@ void PutLe(std::vector<std::uint8_t>& out, size_t at, std::uint32_t value, int b
 
 // pixel(x, y, bgr) fills the three bytes of one pixel in file order.
 template <typename Pixel>
-bool WriteBmp24(const std::string& file, int width, int height, Pixel pixel) {
+std::string WriteBmp24(const std::string& file, int width, int height, Pixel pixel) {
   const size_t row_bytes = (static_cast<size_t>(width) * 3 + 3) & ~size_t{3};
   const size_t image_bytes = row_bytes * height;
   std::vector<std::uint8_t> out(54 + image_bytes, 0);
@@ -118,15 +118,12 @@ bool WriteBmp24(const std::string& file, int width, int height, Pixel pixel) {
     std::uint8_t* row = &out[54 + row_bytes * static_cast<size_t>(height - 1 - y)];
     for (int x = 0; x < width; ++x) pixel(x, y, row + 3 * x);
   }
-  std::unique_ptr<FILE, int (*)(FILE*)> f(std::fopen(file.c_str(), "wb"), &std::fclose);
-  if (!f) return false;
-  if (std::fwrite(out.data(), 1, out.size(), f.get()) != out.size()) return false;
-  return std::fflush(f.get()) == 0;
+  return WriteWholeFile(file, out.data(), out.size());
 }
 
 }  // namespace
 
-bool WriteBmp(const std::string& file, int width, int height, const std::uint8_t* rgb) {
+std::string WriteBmp(const std::string& file, int width, int height, const std::uint8_t* rgb) {
   return WriteBmp24(file, width, height, [&](int x, int y, std::uint8_t* bgr) {
     const std::uint8_t* p = rgb + (static_cast<size_t>(y) * width + x) * 3;
     bgr[0] = p[2];
@@ -135,7 +132,7 @@ bool WriteBmp(const std::string& file, int width, int height, const std::uint8_t
   });
 }
 
-bool WriteGreyBmp(const std::string& file, int width, int height, const std::uint8_t* grey) {
+std::string WriteGreyBmp(const std::string& file, int width, int height, const std::uint8_t* grey) {
   return WriteBmp24(file, width, height, [&](int x, int y, std::uint8_t* bgr) {
     bgr[0] = bgr[1] = bgr[2] = grey[static_cast<size_t>(y) * width + x];
   });

@@ -60,9 +60,10 @@ Picture CropPicture(const Picture& source, const std::string& path, int x, int y
 // The mask file's path: "_a" before the extension.
 std::string MaskPath(const std::string& path);
 
-// 24-bit BMP, bottom-up rows padded to four bytes. False on a write error.
-bool WriteBmp(const std::string& file, int width, int height, const std::uint8_t* rgb);
+// 24-bit BMP, bottom-up rows padded to four bytes. "" when written, else
+// what failed and why.
+std::string WriteBmp(const std::string& file, int width, int height, const std::uint8_t* rgb);
 // The same for a grey mask of one byte per pixel.
-bool WriteGreyBmp(const std::string& file, int width, int height, const std::uint8_t* grey);
+std::string WriteGreyBmp(const std::string& file, int width, int height, const std::uint8_t* grey);
 
 }  // namespace kirinuma::assets::art

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <map>
 
+#include "file_write.h"
 #include "picture_draw.h"
 
 namespace kirinuma::assets::art {
@@ -264,9 +265,26 @@ void ComposeRound(Screen& s) {
   PanelAndTexts(s);
 }
 
+// Cairo encodes, our own writer writes, so a failure carries the system's reason.
+std::string WritePng(cairo_surface_t* surface, const std::string& path) {
+  std::vector<unsigned char> bytes;
+  const cairo_status_t status = cairo_surface_write_to_png_stream(
+      surface,
+      [](void* out, const unsigned char* data, unsigned int length) {
+        auto* bytes = static_cast<std::vector<unsigned char>*>(out);
+        bytes->insert(bytes->end(), data, data + length);
+        return CAIRO_STATUS_SUCCESS;
+      },
+      &bytes);
+  if (status != CAIRO_STATUS_SUCCESS)
+    return "cannot make " + path + ": " + cairo_status_to_string(status);
+  return WriteWholeFile(path, bytes.data(), bytes.size());
+}
+
 }  // namespace
 
-bool WriteContactSheet(const std::string& png_path, const std::vector<const Picture*>& pictures) {
+std::string WriteContactSheet(const std::string& png_path,
+                              const std::vector<const Picture*>& pictures) {
   std::map<std::string, const Picture*> by_path;
   for (const Picture* p : pictures) by_path[p->path] = p;
 
@@ -281,12 +299,6 @@ bool WriteContactSheet(const std::string& png_path, const std::vector<const Pict
     cairo_set_source_surface(screens.cr(), s.surface(), (i % 4) * 640, (i / 4) * 480);
     cairo_paint(screens.cr());
   }
-  std::string base = png_path;
-  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0)
-    base.resize(base.size() - 4);
-  if (cairo_surface_write_to_png(screens.surface(), (base + "-screens.png").c_str()) !=
-      CAIRO_STATUS_SUCCESS)
-    return false;
 
   // Every picture, scaled to fit a tile, over a checkerboard so that black
   // and masked pixels show; cell borders in magenta with their numbers.
@@ -362,7 +374,12 @@ bool WriteContactSheet(const std::string& png_path, const std::vector<const Pict
       }
     }
   }
-  return cairo_surface_write_to_png(sheet.surface(), png_path.c_str()) == CAIRO_STATUS_SUCCESS;
+  // The file asked for first, so that a failure names it.
+  if (std::string error = WritePng(sheet.surface(), png_path); !error.empty()) return error;
+  std::string base = png_path;
+  if (base.size() > 4 && base.compare(base.size() - 4, 4, ".png") == 0)
+    base.resize(base.size() - 4);
+  return WritePng(screens.surface(), base + "-screens.png");
 }
 
 }  // namespace kirinuma::assets::art

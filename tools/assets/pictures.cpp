@@ -22,18 +22,13 @@ using art::PictureList;
 
 bool WritePictureFiles(const std::string& out_dir, const Picture& picture) {
   const std::string file = out_dir + "/" + picture.path;
-  if (!art::WriteBmp(file, picture.width, picture.height, picture.rgb.data())) {
-    std::fprintf(stderr, "kirinuma-assets: cannot write %s\n", file.c_str());
-    return false;
-  }
-  if (!picture.mask.empty()) {
-    const std::string mask = art::MaskPath(file);
-    if (!art::WriteGreyBmp(mask, picture.width, picture.height, picture.mask.data())) {
-      std::fprintf(stderr, "kirinuma-assets: cannot write %s\n", mask.c_str());
-      return false;
-    }
-  }
-  return true;
+  std::string error = art::WriteBmp(file, picture.width, picture.height, picture.rgb.data());
+  if (error.empty() && !picture.mask.empty())
+    error =
+        art::WriteGreyBmp(art::MaskPath(file), picture.width, picture.height, picture.mask.data());
+  if (error.empty()) return true;
+  std::fprintf(stderr, "kirinuma-assets: %s\n", error.c_str());
+  return false;
 }
 
 }  // namespace
@@ -90,8 +85,8 @@ int WritePictures(const std::string& out_dir, const std::string& contact_sheet_p
     std::vector<const Picture*> all;
     for (const PictureList& list : results)
       for (const Picture& p : list) all.push_back(&p);
-    if (!art::WriteContactSheet(contact_sheet_path, all)) {
-      std::fprintf(stderr, "kirinuma-assets: cannot write %s\n", contact_sheet_path.c_str());
+    if (const std::string error = art::WriteContactSheet(contact_sheet_path, all); !error.empty()) {
+      std::fprintf(stderr, "kirinuma-assets: %s\n", error.c_str());
       return 1;
     }
   }

@@ -5,10 +5,10 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <mutex>
 #include <thread>
 
+#include "file_write.h"
 #include "generators.h"
 #include "sound_catalog.h"
 #include "sound_files.h"
@@ -55,17 +55,12 @@ bool MakeSound(const SoundRecipe& recipe, const std::filesystem::path& dir, std:
       ok = snd::EncodeMp3(pcm, 2, snd::kRate, &bytes, error);
       break;
   }
-  if (!ok) return false;
-  std::filesystem::path path = dir / recipe.file;
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()),
-            static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) {
-    *error = "cannot write " + path.string();
+  if (!ok) {
+    *error = recipe.file + ": " + *error;
     return false;
   }
-  return true;
+  *error = WriteWholeFile((dir / recipe.file).string(), bytes.data(), bytes.size());
+  return error->empty();
 }
 
 }  // namespace
@@ -81,7 +76,7 @@ int WriteSounds(const std::string& out_dir) {
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) {
-    std::fprintf(stderr, "kirinuma-assets: cannot make %s: %s\n", dir.c_str(),
+    std::fprintf(stderr, "kirinuma-assets: cannot create %s: %s\n", dir.c_str(),
                  ec.message().c_str());
     return 1;
   }
@@ -93,7 +88,7 @@ int WriteSounds(const std::string& out_dir) {
       std::string error;
       if (!MakeSound(recipes[i], dir, &error)) {
         std::lock_guard<std::mutex> lock(report);
-        std::fprintf(stderr, "kirinuma-assets: %s: %s\n", recipes[i].file.c_str(), error.c_str());
+        std::fprintf(stderr, "kirinuma-assets: %s\n", error.c_str());
         failed = true;
       }
     }

@@ -6,18 +6,22 @@
 //
 // Prints "setting=S games=G bigs=B in=I out=O rate=R" (games counts every
 // game played, the BIG's included; rate is OUT x 100 / IN). Exits 1 at the
-// first failed check, with the reason on stderr; 2 on a bad option.
+// first failed check, with the reason on stderr; 2 on a bad option. --help
+// tells the options.
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <memory>
+#include <optional>
+#include <vector>
 
+#include "common/command_line.h"
 #include "game_checks.h"
 #include "presentation/main_loop.h"
 #include "soak_platform.h"
 
 namespace {
+
+namespace tools = kirinuma::tools;
 
 struct Options {
   int setting = 0;  // 0: as drawn at the start
@@ -26,35 +30,57 @@ struct Options {
   bool timing = false;
 };
 
-bool ParseNumber(const char* text, long long lo, long long hi, long long& out) {
-  char* end = nullptr;
-  const long long v = std::strtoll(text, &end, 10);
-  if (end == text || *end != '\0' || v < lo || v > hi) return false;
-  out = v;
-  return true;
-}
+constexpr char kProgram[] = "kirinuma-soak";
+constexpr char kUsage[] =
+    "usage: kirinuma-soak [--setting 1..7] [--games N] [--seed N] [--timing]\n"
+    "\n"
+    "Plays whole games headless under autoplay, through the game's own pass and\n"
+    "step code on the scripted platform (seeded generator, simulated clock, no\n"
+    "window), and checks every game.\n"
+    "\n"
+    "  --setting S  the machine's setting, 1 to 7 (default: drawn at the start,\n"
+    "               as the game draws it)\n"
+    "  --games N    games to play, 1 to 1000000000, the BIG's games included\n"
+    "               (default 10000)\n"
+    "  --seed N     seed of the generator, 0 to 4294967295 (default 1)\n"
+    "  --timing     also print steps, passes, seconds and steps per second on\n"
+    "               standard error\n"
+    "  -h, --help   this help\n"
+    "\n"
+    "Prints \"setting=S games=G bigs=B in=I out=O rate=R\" (rate is OUT x 100 / IN).\n"
+    "Exit code: 0 when every check held, 1 at the first failed check (the reason\n"
+    "on standard error), 2 for a mistake on the command line.\n";
 
-bool ParseOptions(int argc, char** argv, Options& o) {
-  for (int i = 1; i < argc; ++i) {
-    const char* a = argv[i];
+enum OptionId { kSetting = 256, kGames, kSeed, kTiming };
+
+// Nothing when the soak is to run; otherwise the exit code to end with.
+std::optional<int> ParseOptions(int argc, char** argv, Options& o) {
+  const std::vector<tools::OptionSpec> specs = {
+      {"setting", kSetting, "a whole number from 1 to 7"},
+      {"games", kGames, "a whole number from 1 to 1000000000"},
+      {"seed", kSeed, "a whole number from 0 to 4294967295"},
+      {"timing", kTiming, nullptr},
+  };
+  auto take = [&](int id, const char* value) {
     long long v = 0;
-    if (std::strcmp(a, "--timing") == 0) {
-      o.timing = true;
-      continue;
+    switch (id) {
+      case kSetting:
+        if (!tools::WholeNumberIn(value, 1, 7, &v)) return false;
+        o.setting = static_cast<int>(v);
+        return true;
+      case kGames:
+        return tools::WholeNumberIn(value, 1, 1'000'000'000, &o.games);
+      case kSeed:
+        if (!tools::WholeNumberIn(value, 0, 0xFFFFFFFFLL, &v)) return false;
+        o.seed = static_cast<unsigned>(v);
+        return true;
+      case kTiming:
+        o.timing = true;
+        return true;
     }
-    if (i + 1 >= argc) return false;
-    const char* value = argv[++i];
-    if (std::strcmp(a, "--setting") == 0 && ParseNumber(value, 1, 7, v)) {
-      o.setting = static_cast<int>(v);
-    } else if (std::strcmp(a, "--games") == 0 && ParseNumber(value, 1, 1'000'000'000, v)) {
-      o.games = v;
-    } else if (std::strcmp(a, "--seed") == 0 && ParseNumber(value, 0, 0xFFFFFFFFLL, v)) {
-      o.seed = static_cast<unsigned>(v);
-    } else {
-      return false;
-    }
-  }
-  return true;
+    return false;
+  };
+  return tools::ParseCommandLine(argc, argv, kProgram, kUsage, specs, take);
 }
 
 constexpr int kPurchasePrice = 1000;
@@ -65,11 +91,7 @@ constexpr int kMoneyTopUp = 100000;
 int main(int argc, char** argv) {
   using namespace kirinuma;
   Options options;
-  if (!ParseOptions(argc, argv, options)) {
-    std::fprintf(stderr,
-                 "usage: kirinuma-soak [--setting 1..7] [--games N] [--seed N] [--timing]\n");
-    return 2;
-  }
+  if (const std::optional<int> done = ParseOptions(argc, argv, options)) return *done;
 
   soak::SoakPlatform platform;
   platform.record = false;
@@ -81,7 +103,7 @@ int main(int argc, char** argv) {
   if (options.setting != 0) s.Setting = options.setting;
   game->controls.AutoPlay = 1;
 
-  soak::GameChecks checks(*game);
+  soak::GameChecks checks(*game, platform);
   const auto began = std::chrono::steady_clock::now();
   for (;;) {
     if (!presentation::RunPass(*game, platform)) {
