@@ -109,7 +109,7 @@ std::int64_t Graphics::BytesInUse() const {
 }
 
 std::int64_t Graphics::PictureBytes() const {
-  return impl_->images.Bytes();
+  return impl_->images.Bytes() + impl_->images.IndexBytes();
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {

@@ -50,7 +50,7 @@ class Graphics {
   const std::uint16_t* BackPixels() const;
   // Bytes held by pictures, screens and cached texts.
   std::int64_t BytesInUse() const;
-  // Bytes held by the pictures alone.
+  // Bytes held by the pictures alone, the runs of keyed ones included.
   std::int64_t PictureBytes() const;
 
   // Helpers for tests, benchmarks and tools.

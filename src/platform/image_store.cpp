@@ -32,6 +32,7 @@ int ImageStore::Adopt(DecodedImage&& image) {
   }
   pictures_.push_back(MakePicture(std::move(image), key_rgb_));
   bytes_ += pictures_.back().Bytes();
+  index_bytes_ += pictures_.back().IndexBytes();
   return first_handle_ + count() - 1;
 }
 
@@ -40,6 +41,7 @@ void ImageStore::ReleaseAll() {
   pictures_.clear();
   pictures_.shrink_to_fit();
   bytes_ = 0;
+  index_bytes_ = 0;
 }
 
 const Picture* ImageStore::Find(int handle) const {

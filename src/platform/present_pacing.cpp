@@ -26,6 +26,16 @@ std::int64_t PresentPacer::RetraceStandInUs(std::int64_t now_us) const {
   return std::max<std::int64_t>(0, last_us_ + period_us_ - now_us);
 }
 
+bool PresentPacer::RetraceHeld(std::int64_t now_us) {
+  // A real retrace can follow a late frame quickly once, never again and again.
+  if (has_last_ && (now_us - last_us_) * 4 < period_us_ * 3) {
+    ++quick_presents_;
+  } else {
+    quick_presents_ = 0;
+  }
+  return quick_presents_ < kPresentsWithoutRetrace;
+}
+
 void PresentPacer::Presented(std::int64_t now_us) {
   last_us_ = now_us;
   has_last_ = true;

@@ -30,6 +30,14 @@ class PresentPacer {
   // Forgets the previous present (after a mode change, for one).
   void Reset() { has_last_ = false; }
 
+  // A renderer may say that it waits for the retrace and not do it (SDL's
+  // software renderer does, and GL on a display without one). Told of each
+  // present that should have waited, just before Presented: false once
+  // presents have kept coming well inside the refresh period.
+  bool RetraceHeld(std::int64_t now_us);
+  // Presents in a row this far inside the period that prove there is no wait.
+  static constexpr int kPresentsWithoutRetrace = 8;
+
   // The windowed wait: sleep(1) until the threshold has passed.
   template <typename Now, typename SleepMs>
   int SleepUntilDue(Now&& now_us, SleepMs&& sleep_ms) const {
@@ -45,6 +53,7 @@ class PresentPacer {
   std::int64_t period_us_ = kDefaultRefreshPeriodUs;
   std::int64_t last_us_ = 0;
   bool has_last_ = false;
+  int quick_presents_ = 0;  // in a row
 };
 
 }  // namespace kirinuma::platform

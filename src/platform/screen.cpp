@@ -235,6 +235,54 @@ std::int64_t Picture::Bytes() const {
                                    alpha.size());
 }
 
+std::int64_t Picture::IndexBytes() const {
+  return static_cast<std::int64_t>(runs.size() * sizeof(runs[0]) +
+                                   run_rows.size() * sizeof(run_rows[0]));
+}
+
+namespace {
+
+// Indexes the runs when the key covers at least half the picture and the
+// index costs at most an eighth of the pixels' memory.
+void IndexRuns(Picture* p) {
+  const std::uint16_t* pixels = p->pixels.data();
+  const size_t w = static_cast<size_t>(p->width);
+  size_t keyed = 0, count = 0;
+  for (int y = 0; y < p->height; ++y) {
+    const std::uint16_t* row = pixels + y * w;
+    bool in_run = false;
+    for (size_t x = 0; x < w; ++x) {
+      const bool key = row[x] == p->key;
+      keyed += key;
+      count += !key && !in_run;
+      in_run = !key;
+    }
+  }
+  const size_t index_bytes =
+      count * 2 * sizeof(std::uint16_t) + (p->height + 1) * sizeof(std::uint32_t);
+  if (keyed * 2 < p->pixels.size() || index_bytes * 8 > p->pixels.size() * sizeof(std::uint16_t))
+    return;
+  p->runs.reserve(count * 2);
+  p->run_rows.reserve(static_cast<size_t>(p->height) + 1);
+  for (int y = 0; y < p->height; ++y) {
+    p->run_rows.push_back(static_cast<std::uint32_t>(p->runs.size()));
+    const std::uint16_t* row = pixels + y * w;
+    for (size_t x = 0; x < w;) {
+      if (row[x] == p->key) {
+        ++x;
+        continue;
+      }
+      const size_t begin = x;
+      while (x < w && row[x] != p->key) ++x;
+      p->runs.push_back(static_cast<std::uint16_t>(begin));
+      p->runs.push_back(static_cast<std::uint16_t>(x));
+    }
+  }
+  p->run_rows.push_back(static_cast<std::uint32_t>(p->runs.size()));
+}
+
+}  // namespace
+
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
   Picture p;
   p.width = image.width;
@@ -258,6 +306,7 @@ Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
       p.alpha.clear();
     }
   }
+  IndexRuns(&p);
   return p;
 }
 
@@ -271,14 +320,20 @@ int Screen::SelectTarget(int target) {
   return 0;
 }
 
+std::vector<std::uint16_t>& Screen::Settled(int which) const {
+  bool& owed = which == kBack ? back_erase_owed_ : visible_erase_owed_;
+  std::vector<std::uint16_t>& pixels = which == kBack ? back_ : visible_;
+  if (owed) std::fill(pixels.begin(), pixels.end(), 0);
+  owed = false;
+  return pixels;
+}
+
 std::uint16_t* Screen::target_row(int y) {
-  return (target_ == kBack ? back_.data() : visible_.data()) +
-         static_cast<size_t>(y) * kScreenWidth;
+  return Settled(target_).data() + static_cast<size_t>(y) * kScreenWidth;
 }
 
 void Screen::Erase() {
-  std::vector<std::uint16_t>& pixels = target_ == kBack ? back_ : visible_;
-  std::fill(pixels.begin(), pixels.end(), 0);
+  (target_ == kBack ? back_erase_owed_ : visible_erase_owed_) = true;
 }
 
 void Screen::SetClip(int left, int top, int right, int bottom) {
@@ -350,20 +405,46 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
   const size_t first =
       static_cast<size_t>(src_top + cut_y) * picture.width + static_cast<size_t>(src_left + cut_x);
   const bool blended = !picture.alpha.empty() || blend_ != 255;
+  if (!blended && !keyed && area.left == 0 && area.top == 0 && area.right == kScreenWidth &&
+      area.bottom == kScreenHeight) {
+    (target_ == kBack ? back_erase_owed_ : visible_erase_owed_) = false;  // all drawn over
+  }
   const std::uint16_t* tinted = tinted_ ? TintedPixels(picture) : nullptr;
+  const bool by_runs = keyed && !picture.runs.empty();
+  const int first_column = static_cast<int>(src_left + cut_x);
+  const int first_row = static_cast<int>(src_top + cut_y);
   for (int row = area.top; row < area.bottom; ++row) {
     const size_t at = first + static_cast<size_t>(row - area.top) * picture.width;
     std::uint16_t* dst = target_row(row) + area.left;
     const std::uint16_t* own = picture.pixels.data() + at;
     const std::uint16_t* src = tinted_ ? tinted + at : own;
-    if (blended) {
-      BlendSource s{src,    own,   picture.alpha.empty() ? nullptr : picture.alpha.data() + at,
-                    blend_, keyed, picture.key};
-      BlendPictureRow(dst, s, n);
-    } else if (keyed) {
-      KeyedRow(dst, src, own, picture.key, n);
-    } else {
-      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof *dst);
+    // Columns [from, from + count) of the part, in this row.
+    auto draw = [&](int from, int count) {
+      if (blended) {
+        BlendSource s{src + from,
+                      own + from,
+                      picture.alpha.empty() ? nullptr : picture.alpha.data() + at + from,
+                      blend_,
+                      keyed,
+                      picture.key};
+        BlendPictureRow(dst + from, s, count);
+      } else if (keyed && !by_runs) {
+        KeyedRow(dst + from, src + from, own + from, picture.key, count);
+      } else {
+        // Unkeyed, or a run: no key colour in it.
+        std::memcpy(dst + from, src + from, static_cast<size_t>(count) * sizeof *dst);
+      }
+    };
+    if (!by_runs) {
+      draw(0, n);
+      continue;
+    }
+    const size_t r = static_cast<size_t>(first_row + row - area.top);
+    for (std::uint32_t k = picture.run_rows[r]; k < picture.run_rows[r + 1]; k += 2) {
+      const int begin = std::max<int>(picture.runs[k], first_column);
+      const int end = std::min<int>(picture.runs[k + 1], first_column + n);
+      if (picture.runs[k] >= first_column + n) break;
+      if (begin < end) draw(begin - first_column, end - begin);
     }
   }
 }
@@ -401,6 +482,8 @@ void RowSpan::Add(RowSpan other) {
 
 RowSpan Screen::PresentBackToVisible() {
   if (target_ != kBack) return RowSpan::All();
+  Settled(kBack);
+  Settled(kVisible);
   // Most frames repeat most of the one before: comparing costs less than
   // copying, and far less than showing a row again.
   RowSpan changed;

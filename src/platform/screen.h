@@ -36,7 +36,17 @@ struct Picture {
   // tinted draw, so that a tint held frame after frame costs nothing more.
   mutable std::vector<std::uint16_t> tinted;
   mutable std::uint32_t tinted_levels = 0;
+  // For keyed draws of mostly transparent pictures (the scrolling layers,
+  // the reel strips): the runs of pixels other than the key, as [begin, end)
+  // columns in runs, those of row y from run_rows[y] to run_rows[y + 1], so
+  // that a keyed draw reads and writes only them. Empty where that would
+  // gain little (mostly opaque, or broken into short runs).
+  std::vector<std::uint32_t> run_rows;
+  std::vector<std::uint16_t> runs;
+  // What a picture holds as the library's video memory would: its pixels,
+  // opacities and tinted copies; and, apart, what the runs take.
   std::int64_t Bytes() const;
+  std::int64_t IndexBytes() const;
 };
 
 // n RGB565 pixels as 32-bit ones with 8-bit channels at the given shifts,
@@ -81,8 +91,8 @@ class Screen {
   // gives the rows that changed, so that a present shows only those; with
   // the visible screen as target (drawn on directly) every row.
   RowSpan PresentBackToVisible();
-  const std::uint16_t* visible() const { return visible_.data(); }
-  const std::uint16_t* back() const { return back_.data(); }
+  const std::uint16_t* visible() const { return Settled(kVisible).data(); }
+  const std::uint16_t* back() const { return Settled(kBack).data(); }
   const std::uint16_t* target_pixels() const { return target_ == kBack ? back() : visible(); }
   static constexpr std::int64_t Bytes() { return 2LL * kScreenWidth * kScreenHeight * 2; }
 
@@ -91,14 +101,21 @@ class Screen {
     int left, top, right, bottom;
   };
   std::uint16_t* target_row(int y);
+  // A screen's pixels with any erase still owed done.
+  std::vector<std::uint16_t>& Settled(int which) const;
   // Cuts the destination span [x, x + w) x [y, y + h) to the clip; false when
   // nothing is left. *cut_x and *cut_y say how much was cut on the left and top.
   bool ClipSpan(long long x, long long y, long long w, long long h, Rect* out, int* cut_x,
                 int* cut_y) const;
   const std::uint16_t* TintedPixels(const Picture& picture) const;
 
-  std::vector<std::uint16_t> back_;
-  std::vector<std::uint16_t> visible_;
+  // An erase is owed until something reads the screen or draws on part of
+  // it, and forgiven when a draw covers it whole and opaque (the cabinet
+  // picture at the start of every frame): no frame pays for its black twice.
+  mutable std::vector<std::uint16_t> back_;
+  mutable std::vector<std::uint16_t> visible_;
+  mutable bool back_erase_owed_ = false;
+  mutable bool visible_erase_owed_ = false;
   int target_ = kVisible;
   Rect clip_{0, 0, kScreenWidth, kScreenHeight};
   bool tinted_ = false;

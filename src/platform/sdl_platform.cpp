@@ -218,6 +218,7 @@ bool SdlPlatform::OpenRenderer(bool accelerated) {
   // black: SDL letterboxes a logical size for us.
   SDL_RenderSetLogicalSize(renderer_, kScreenWidth, kScreenHeight);
   renderer_vsync_ = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+  renderer_keeps_picture_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
   show_all_ = true;
   return true;
 }
@@ -307,8 +308,10 @@ void SdlPlatform::PollEvents() {
 int SdlPlatform::PumpWindowMessages() {
   if (!started_) return 0;
   // The loop pumps once at the head of every pass: the presses the last
-  // pass has read are spent, the new ones latched.
+  // pass has read are spent, the new ones latched, and the server's key map
+  // is asked for again once, at the pass's first key.
   key_presses_.NextPass();
+  x11_keys_.Forget();
   PollEvents();
   return close_requested_ ? 1 : 0;
 }
@@ -347,6 +350,7 @@ void SdlPlatform::HoldWhileInactive() {
     SDL_Event event;
     if (SDL_WaitEventTimeout(&event, 100)) HandleEvent(event);
   }
+  x11_keys_.Forget();  // the keys have had all that time to change
 }
 
 bool SdlPlatform::WaitForWindowSize(int width, int height, int timeout_ms) {
@@ -442,15 +446,18 @@ bool SdlPlatform::ShowScreen(RowSpan changed) {
       SDL_UnlockTexture(texture_);
     }
   }
-  // A 640 x 480 output is covered whole by the screen; only a larger one
-  // has bars to clear.
+  // A 640 x 480 output is covered whole by the screen, and the software
+  // renderer's keeps the rows that did not change; a larger one is scaled
+  // into, with bars to clear.
   int w = 0, h = 0;
-  if (SDL_GetRendererOutputSize(renderer_, &w, &h) != 0 || w != kScreenWidth ||
-      h != kScreenHeight) {
+  const bool one_to_one =
+      SDL_GetRendererOutputSize(renderer_, &w, &h) == 0 && w == kScreenWidth && h == kScreenHeight;
+  if (!one_to_one) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
   }
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+  const bool band_only = one_to_one && renderer_keeps_picture_;
+  SDL_RenderCopy(renderer_, texture_, band_only ? &band : nullptr, band_only ? &band : nullptr);
   show_all_ = false;
   return true;
 }
@@ -458,12 +465,24 @@ bool SdlPlatform::ShowScreen(RowSpan changed) {
 int SdlPlatform::PresentFrame() {
   if (!started_) return -1;
   HoldWhileInactive();
+  // A wait that presents and reads keys without pumping (the start-up
+  // checks' press-any-key) reads them afresh after each present.
+  x11_keys_.Forget();
   const RowSpan changed = graphics_.PresentBackToVisible();
-  if (windowed_) pacer_.SleepUntilDue(SteadyMicroseconds, [this](int ms) { Sleep(ms); });
   const bool show = renderer_ && ShowScreen(changed);
-  // Without a present to wait on the retrace, the pacer stands in for it.
-  if (!show || !renderer_vsync_) SleepMicroseconds(pacer_.RetraceStandInUs(SteadyMicroseconds()));
-  if (show) SDL_RenderPresent(renderer_);
+  if (show && renderer_vsync_) {
+    // In a window, naps of a millisecond first, then the retrace.
+    if (windowed_) pacer_.SleepUntilDue(SteadyMicroseconds, [this](int ms) { Sleep(ms); });
+    SDL_RenderPresent(renderer_);
+    // From then on the pacer stands in for a retrace the renderer only claims.
+    renderer_vsync_ = pacer_.RetraceHeld(SteadyMicroseconds());
+  } else {
+    // No retrace to wait on: the pacer stands in for one, in a single sleep,
+    // since it ends after the naps would have (one period after the last
+    // present, more than two thirds of it).
+    SleepMicroseconds(pacer_.RetraceStandInUs(SteadyMicroseconds()));
+    if (show) SDL_RenderPresent(renderer_);
+  }
   pacer_.Presented(SteadyMicroseconds());
   return 0;
 }

@@ -83,6 +83,8 @@ class SdlPlatform : public Platform {
   // of the texture the screen is shown through; for tests and benchmarks.
   const char* RendererName() const;
   std::uint32_t TextureFormat() const { return texture_layout_.format; }
+  // Requests made to the X server for its key map.
+  int KeyboardRequests() const { return x11_keys_.requests(); }
 
  private:
   // Window, renderer, keyboard, clocks and chance: sdl_platform.cpp.
@@ -107,7 +109,8 @@ class SdlPlatform : public Platform {
   bool started_ = false;
   bool close_requested_ = false;
   bool renderer_vsync_ = false;
-  bool show_all_ = true;  // the window lost or never had its picture
+  bool renderer_keeps_picture_ = false;  // what a present drew stays for the next
+  bool show_all_ = true;                 // the window lost or never had its picture
   std::intptr_t native_window_ = 0;
   _XDisplay* x11_display_ = nullptr;
   X11KeyReader x11_keys_;

@@ -23,6 +23,7 @@ bool RemoveCloseFunction(_XDisplay* display, unsigned long window) {
 
 void X11KeyReader::Attach(_XDisplay* display) {
   display_ = display;
+  fresh_ = false;
   keycode_.fill(0);
   if (display == nullptr) return;
   for (const auto& k : KeyTable()) {
@@ -31,19 +32,25 @@ void X11KeyReader::Attach(_XDisplay* display) {
   }
 }
 
-int X11KeyReader::Held(int scan_code) const {
+const char* X11KeyReader::Keys() {
+  if (!fresh_) {
+    XQueryKeymap(display_, keys_);
+    ++requests_;
+    fresh_ = true;
+  }
+  return keys_;
+}
+
+int X11KeyReader::Held(int scan_code) {
   if (display_ == nullptr || scan_code < 0 || scan_code > 0xFF) return -1;
   const unsigned code = keycode_[scan_code];
   if (code == 0) return -1;
-  char keys[32];
-  XQueryKeymap(display_, keys);
-  return (keys[code / 8] >> (code % 8)) & 1;
+  return (Keys()[code / 8] >> (code % 8)) & 1;
 }
 
-bool X11KeyReader::AnyHeld() const {
+bool X11KeyReader::AnyHeld() {
   if (display_ == nullptr) return false;
-  char keys[32];
-  XQueryKeymap(display_, keys);
+  const char* keys = Keys();
   for (unsigned code : keycode_)
     if (code != 0 && ((keys[code / 8] >> (code % 8)) & 1)) return true;
   return false;

@@ -20,7 +20,9 @@ inline constexpr unsigned long kMwmFuncClose = 1UL << 5;
 // could not be set.
 bool RemoveCloseFunction(_XDisplay* display, unsigned long window);
 
-// Reads the game's keys, and those alone, from the X server's key map.
+// Reads the game's keys, and those alone, from the X server's key map. The
+// map is asked for once and kept until Forget, so that a pass reading a
+// dozen keys makes one request to the server rather than one a key.
 class X11KeyReader {
  public:
   // Looks up the key codes of the game's keys on this display.
@@ -28,13 +30,22 @@ class X11KeyReader {
   void Detach() { display_ = nullptr; }
   bool attached() const { return display_ != nullptr; }
   // 1 held, 0 not held, -1 not a key this reader knows.
-  int Held(int scan_code) const;
+  int Held(int scan_code);
   // True while any of the game's keys is held.
-  bool AnyHeld() const;
+  bool AnyHeld();
+  // The next read asks the server again.
+  void Forget() { fresh_ = false; }
+  // Key map requests made so far.
+  int requests() const { return requests_; }
 
  private:
+  const char* Keys();
+
   _XDisplay* display_ = nullptr;
   std::array<std::uint8_t, 256> keycode_{};  // by scan code; 0 none
+  char keys_[32] = {};
+  bool fresh_ = false;
+  int requests_ = 0;
 };
 
 }  // namespace kirinuma::platform

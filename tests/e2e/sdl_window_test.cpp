@@ -441,6 +441,37 @@ TEST_F(SdlWindowTest, AnInstantTapCountsAsHeldForOnePass) {
   EXPECT_EQ(platform_->QueryKeyHeld(key::kDown), 0);
 }
 
+// A pass reads a dozen keys, and the X server is asked for its key map once
+// in it, at its first key, not once a key. A present ends what was read as
+// well: the start-up checks wait for a key by presenting, without pumping.
+TEST_F(SdlWindowTest, KeysAreReadWithOneRequestAPass) {
+  Open();
+  ASSERT_TRUE(Focus());
+  auto& p = *platform_;
+  ASSERT_TRUE(Xdotool("keydown Up"));
+  EXPECT_TRUE(WaitFor([&] { return p.QueryKeyHeld(key::kUp) == 1; }));
+  for (int pass = 0; pass < 5; ++pass) {
+    p.PumpWindowMessages();
+    const int before = p.KeyboardRequests();
+    int held = 0;
+    for (const XKey& k : kGameKeys) held += p.QueryKeyHeld(k.scan_code);
+    EXPECT_NE(p.QueryAnyInput(), 0);
+    EXPECT_EQ(held, 1) << "Up alone";
+    EXPECT_EQ(p.KeyboardRequests() - before, 1);
+  }
+  ASSERT_TRUE(Xdotool("keyup Up"));
+  EXPECT_TRUE(WaitFor([&] { return p.QueryKeyHeld(key::kUp) == 0; }));
+
+  p.PumpWindowMessages();
+  const int before = p.KeyboardRequests();
+  p.QueryKeyHeld(key::kF1);
+  p.QueryKeyHeld(key::kF1);
+  EXPECT_EQ(p.KeyboardRequests() - before, 1);
+  p.PresentFrame();
+  p.QueryKeyHeld(key::kF1);
+  EXPECT_EQ(p.KeyboardRequests() - before, 2);
+}
+
 // Joypads count for "any input": buttons, hats and sticks moved well away
 // from where they rest.
 TEST_F(SdlWindowTest, JoypadInputCountsAsAnyInput) {

@@ -29,6 +29,39 @@ TEST(PresentPacing, RefreshPeriodFromTheDisplayRate) {
   EXPECT_EQ(RefreshPeriodUs(-1), kDefaultRefreshPeriodUs);
 }
 
+// Presents that should have waited for the retrace: a renderer that really
+// waits gives a period between them, or less once after a late frame; one
+// that only claims to wait gives them as fast as the loop runs.
+TEST(PresentPacing, ARetraceOnlyClaimedIsFoundOut) {
+  constexpr std::int64_t kPeriod = 16'667;
+  PresentPacer pacer;
+  pacer.SetRefreshPeriod(kPeriod);
+  std::int64_t now = 0;
+  auto present_after = [&](std::int64_t us) {
+    now += us;
+    const bool held = pacer.RetraceHeld(now);
+    pacer.Presented(now);
+    return held;
+  };
+  EXPECT_TRUE(pacer.RetraceHeld(0)) << "nothing to go by before the first present";
+  pacer.Presented(0);
+  for (int i = 0; i < 50; ++i) {
+    ASSERT_TRUE(present_after(kPeriod));
+    // A late frame, then the next retrace comes soon: once in a while.
+    ASSERT_TRUE(present_after(kPeriod + 5'000));
+    ASSERT_TRUE(present_after(kPeriod - 5'000));
+  }
+  ASSERT_TRUE(present_after(kPeriod));
+  for (int i = 1; i < PresentPacer::kPresentsWithoutRetrace; ++i)
+    ASSERT_TRUE(present_after(9'800)) << i;
+  EXPECT_FALSE(present_after(9'800));
+  // Presents a mode change apart prove nothing either way.
+  pacer.Reset();
+  PresentPacer fresh;
+  fresh.SetRefreshPeriod(kPeriod);
+  EXPECT_TRUE(fresh.RetraceHeld(123));
+}
+
 // A clock that only the sleeps move, by the given amount each.
 struct FakeTime {
   std::int64_t now = 0;

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,10 @@ std::uint32_t Reference(std::uint16_t p, int rs, int gs, int bs, std::uint32_t f
   return filler | (static_cast<std::uint32_t>(Level(p >> 11, 5)) << rs) |
          (static_cast<std::uint32_t>(Level((p >> 5) & 63, 6)) << gs) |
          (static_cast<std::uint32_t>(Level(p & 31, 5)) << bs);
+}
+
+constexpr std::uint16_t Rgb565(int r5, int g6, int b5) {
+  return static_cast<std::uint16_t>((r5 << 11) | (g6 << 5) | b5);
 }
 
 struct Layout32 {
@@ -202,6 +207,163 @@ TEST(PresentedRows, SpansJoin) {
   EXPECT_EQ(s.end, 9);
   s.Add({8, 20});
   EXPECT_EQ(s.end, 20);
+}
+
+// A mostly transparent picture drawn keyed reads only its runs of pixels
+// that are not the key. Whatever the part, place, clip, tint, blend level or
+// opacity mask, it draws exactly what the pixel-by-pixel draw of the same
+// picture without its runs draws.
+TEST(KeyedRuns, DrawExactlyAsEveryPixelTestedAlone) {
+  std::mt19937 rng(21);
+  for (bool masked : {false, true}) {
+    SCOPED_TRACE(masked ? "with an opacity mask" : "opaque");
+    DecodedImage image;
+    image.width = 300;
+    image.height = 40;
+    const size_t n = 300 * 40;
+    image.pixels.assign(n, 0);
+    for (size_t i = 0; i < n; ++i) {
+      // Short and long runs, a pixel or two at the row ends, the key's
+      // near twin 0x0001 inside them.
+      const int x = static_cast<int>(i % 300), y = static_cast<int>(i / 300);
+      if ((x + 3 * y) % 37 < 5 || x == 0 || x == 299 || (y == 7 && x > 100))
+        image.pixels[i] = static_cast<std::uint16_t>(rng() | 1);
+    }
+    if (masked) {
+      image.alpha.resize(n);
+      for (auto& a : image.alpha) a = static_cast<std::uint8_t>(rng());
+    }
+    const Picture indexed = MakePicture(std::move(image), 0);
+    ASSERT_FALSE(indexed.runs.empty()) << "the picture should be indexed";
+    Picture plain = indexed;
+    plain.runs.clear();
+    plain.run_rows.clear();
+
+    std::uniform_int_distribution<int> coord(-350, 700), size(-5, 360), level(0, 255);
+    for (int draw = 0; draw < 300; ++draw) {
+      Screen a, b;
+      std::vector<std::uint16_t> ground(kScreenWidth * kScreenHeight);
+      for (auto& p : ground) p = static_cast<std::uint16_t>(rng());
+      const int x = coord(rng), y = coord(rng) / 2, sx = coord(rng) / 2, sy = coord(rng) / 20;
+      const int w = size(rng), h = size(rng) / 4;
+      const int clip[4] = {coord(rng), coord(rng), coord(rng), coord(rng)};
+      const int tint = draw % 3 == 0 ? level(rng) : 255;
+      const int blend = draw % 4 == 0 ? level(rng) : 255;
+      for (Screen* s : {&a, &b}) {
+        s->SelectTarget(Screen::kBack);
+        // A picture with the random ground as its pixels, drawn opaque.
+        Picture g;
+        g.width = kScreenWidth;
+        g.height = kScreenHeight;
+        g.pixels = ground;
+        g.key = 0x1234;
+        s->DrawPicture(g, 0, 0, 0, 0, kScreenWidth, kScreenHeight, false);
+        if (draw % 2 == 0) s->SetClip(clip[0], clip[1], clip[2], clip[3]);
+        s->SetTint(tint, 255 - tint / 2, tint);
+        s->SetBlend(blend == 255 ? 0 : 1, blend);
+        s->DrawPicture(s == &a ? indexed : plain, x, y, sx, sy, w, h, true);
+      }
+      ASSERT_EQ(std::memcmp(a.back(), b.back(), kScreenWidth * kScreenHeight * 2), 0)
+          << "draw " << draw << " at " << x << "," << y << " part " << sx << "," << sy << " " << w
+          << "x" << h << " tint " << tint << " blend " << blend;
+    }
+  }
+}
+
+// Pictures with little key colour, or whose key is broken into a speckle,
+// keep no runs.
+TEST(KeyedRuns, OnlyWhereTheyPay) {
+  auto picture = [](int every) {
+    DecodedImage image;
+    image.width = 64;
+    image.height = 8;
+    image.pixels.assign(64 * 8, 0x7777);
+    for (size_t i = 0; i < image.pixels.size(); ++i)
+      if (i % every != 0) image.pixels[i] = 0;  // key
+    return MakePicture(std::move(image), 0);
+  };
+  EXPECT_FALSE(picture(64).runs.empty()) << "one pixel a row: worth it";
+  EXPECT_TRUE(picture(2).runs.empty()) << "every other pixel: a run each";
+  EXPECT_TRUE(picture(1).runs.empty()) << "no key at all";
+  const Picture sparse = picture(64);
+  EXPECT_EQ(sparse.run_rows.size(), 9u);
+  EXPECT_EQ(sparse.IndexBytes(), static_cast<std::int64_t>(8 * 2 * 2 + 9 * 4));
+}
+
+// The erase of a screen is done when the screen is next read or drawn on in
+// part, and skipped when a whole-screen opaque draw covers it: every way of
+// drawing over an erased screen still finds black wherever it leaves pixels.
+TEST(ScreenErase, BlackWhereverTheNextDrawsLeaveTheScreen) {
+  Graphics g;
+  auto filled = [&](int w, int h, std::uint16_t v, std::uint16_t corner) {
+    DecodedImage image;
+    image.width = w;
+    image.height = h;
+    image.pixels.assign(static_cast<size_t>(w) * h, v);
+    image.pixels[0] = corner;
+    return g.AdoptImage(std::move(image));
+  };
+  const int grey = filled(kScreenWidth, kScreenHeight, 0x8410, 0x8410);
+  const int white_keyed_corner = filled(kScreenWidth, kScreenHeight, 0xFFFF, 0);  // black corner
+  const int dot = filled(1, 1, 0x001F, 0x001F);
+  auto at = [&](int x, int y) { return g.TargetPixels()[y * kScreenWidth + x]; };
+
+  for (int target : {kBackScreen, 0}) {
+    SCOPED_TRACE(target);
+    g.SelectTargetScreen(target);
+    g.BlitImage(0, 0, grey, 0);
+    // Erased and read.
+    g.EraseTargetScreen();
+    EXPECT_EQ(at(320, 240), 0);
+    // Erased, then a small draw: black around it.
+    g.BlitImage(0, 0, grey, 0);
+    g.EraseTargetScreen();
+    g.BlitImage(10, 10, dot, 0);
+    EXPECT_EQ(at(10, 10), 0x001F);
+    EXPECT_EQ(at(11, 10), 0);
+    EXPECT_EQ(at(639, 479), 0);
+    // Erased, then covered whole and opaque: the picture alone.
+    g.EraseTargetScreen();
+    g.BlitImage(0, 0, grey, 0);
+    EXPECT_EQ(at(0, 0), 0x8410);
+    EXPECT_EQ(at(639, 479), 0x8410);
+    // Covered whole but keyed: black shows through the key.
+    g.EraseTargetScreen();
+    g.BlitImage(0, 0, white_keyed_corner, 1);
+    EXPECT_EQ(at(0, 0), 0);
+    EXPECT_EQ(at(1, 0), 0xFFFF);
+    // Covered whole but blended: over black.
+    g.BlitImage(0, 0, grey, 0);
+    g.EraseTargetScreen();
+    g.SelectBlendMode(1, 128);
+    g.BlitImage(0, 0, white_keyed_corner, 0);
+    g.SelectBlendMode(0, 0);
+    EXPECT_EQ(at(5, 5), Rgb565(16, 32, 16));
+    // A whole-screen draw through a smaller clip covers only the clip.
+    g.BlitImage(0, 0, grey, 0);
+    g.EraseTargetScreen();
+    g.SetClipRect(0, 0, 320, 480);
+    g.BlitImage(0, 0, grey, 0);
+    g.SetClipRect(0, 0, kScreenWidth, kScreenHeight);
+    EXPECT_EQ(at(319, 0), 0x8410);
+    EXPECT_EQ(at(320, 0), 0);
+    // A text drawn over an erased screen.
+    g.BlitImage(0, 0, grey, 0);
+    g.EraseTargetScreen();
+    g.DrawText(0, 0, 0xFFFF, "A");
+    EXPECT_EQ(at(600, 400), 0);
+    g.EraseTargetScreen();
+  }
+
+  // An erased back screen presents as black, and its rows count as changed.
+  g.SelectTargetScreen(kBackScreen);
+  g.BlitImage(0, 0, grey, 0);
+  g.PresentBackToVisible();
+  g.EraseTargetScreen();
+  const RowSpan rows = g.PresentBackToVisible();
+  EXPECT_EQ(rows.first, 0);
+  EXPECT_EQ(rows.end, kScreenHeight);
+  EXPECT_EQ(g.VisiblePixels()[240 * kScreenWidth + 320], 0);
 }
 
 TEST(RendererProbe, CpuRasterisersByTheirGlRendererStrings) {
