@@ -5,6 +5,7 @@
 //   first_frame_ms=  time from main() to that present
 //   vmhwm_kb=        the process's peak resident memory at that moment
 //   payload_bytes=   what the loaded pictures and sounds hold
+//   vmrss_kb=        its resident memory then
 // Run it in the game folder.
 #include <chrono>
 #include <cstdio>
@@ -16,11 +17,13 @@
 
 namespace {
 
-long PeakResidentKb() {
+// A figure of /proc/self/status in kB ("VmHWM:", "VmRSS:").
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
+  const std::string name(field);
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
   return -1;
 }
 
@@ -35,8 +38,8 @@ class FirstFramePlatform : public kirinuma::platform::SdlPlatform {
       const double ms =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start_)
               .count();
-      std::printf("first_frame_ms=%.1f vmhwm_kb=%ld payload_bytes=%lld\n", ms, PeakResidentKb(),
-                  static_cast<long long>(PayloadBytes()));
+      std::printf("first_frame_ms=%.1f vmhwm_kb=%ld payload_bytes=%lld vmrss_kb=%ld\n", ms,
+                  StatusKb("VmHWM:"), static_cast<long long>(PayloadBytes()), StatusKb("VmRSS:"));
       std::fflush(stdout);
     }
     return result;

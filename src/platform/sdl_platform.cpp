@@ -119,9 +119,6 @@ int SdlPlatform::StartLibrary() {
 
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
-  // The software renderer's window surface through the window system's own
-  // shared memory, not through a GL texture that would bring the GL driver back.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     start_error_ = std::string("no display: ") + SDL_GetError();
     renderer_probe_.Abandon();
@@ -148,9 +145,7 @@ int SdlPlatform::StartLibrary() {
     return -1;
   }
 
-  // No renderer at all is no reason to fail the start: Enable3DDrawing then
-  // reports it, and the game shows why it cannot run.
-  if (!OpenRenderer(accelerated_ != 0) && accelerated_) OpenRenderer(false);
+  OpenScreenPath();
 
   // Asked only now: making a renderer may have made the window anew.
   SDL_SysWMinfo info;
@@ -186,15 +181,32 @@ int SdlPlatform::StartLibrary() {
     SDL_RenderClear(renderer_);
     SDL_RenderPresent(renderer_);
   }
+  surface_.Clear();
   return 0;
 }
 
+void SdlPlatform::OpenScreenPath() {
+  // Where the window system shares the window's pixels with us (X11), a GL
+  // that rasterises on the CPU is passed over: the window's surface takes
+  // the screen for a fraction of the time and memory. The surface is then
+  // the window system's own shared memory, not a GL texture (SDL's default)
+  // that would bring the driver back.
+  const char* driver = SDL_GetCurrentVideoDriver();
+  const bool shared_surface = driver != nullptr && std::strcmp(driver, "x11") == 0;
+  if (shared_surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  bool accelerated = accelerated_ != 0;
+  if (renderer_probe_.running()) {
+    const bool cpu_gl = renderer_probe_.Finish(kRendererProbeTimeoutMs).software();
+    if (cpu_gl && shared_surface) accelerated = false;
+  }
+  if (accelerated && OpenRenderer(true)) return;
+  if (shared_surface && surface_.Open(window_)) return;
+  // Nothing to show the screen with is no reason to fail the start:
+  // Enable3DDrawing then reports it, and the game shows why it cannot run.
+  OpenRenderer(false);
+}
+
 bool SdlPlatform::OpenRenderer(bool accelerated) {
-  // A GL renderer that rasterises on the CPU costs milliseconds a present
-  // and the driver's memory; SDL's software renderer does the same job for
-  // a fraction of both.
-  if (renderer_probe_.running() && renderer_probe_.Finish(kRendererProbeTimeoutMs).software())
-    accelerated = false;
   const Uint32 flags =
       accelerated ? SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC : SDL_RENDERER_SOFTWARE;
   renderer_ = SDL_CreateRenderer(window_, -1, flags);
@@ -237,6 +249,7 @@ int SdlPlatform::ShutDownLibrary() {
 void SdlPlatform::CloseVideo() {
   if (texture_) SDL_DestroyTexture(texture_);
   if (renderer_) SDL_DestroyRenderer(renderer_);
+  surface_.Close();
   renderer_probe_.Abandon();
   if (window_) SDL_DestroyWindow(window_);
   texture_ = nullptr;
@@ -396,14 +409,14 @@ int SdlPlatform::ChangeWindowMode(int windowed) {
 
 int SdlPlatform::Enable3DDrawing(int enable) {
   if (!enable) return 0;
-  return started_ && renderer_ && texture_ ? 0 : -1;
+  return started_ && ((renderer_ && texture_) || surface_.open()) ? 0 : -1;
 }
 
 // The game always draws into our 16-bit screen, which the renderer converts
 // for any desktop, so the depth is 16 whenever that screen can be shown.
 int SdlPlatform::QueryScreenDepth() {
   if (!started_) return -1;
-  if (renderer_ && texture_) return 16;
+  if ((renderer_ && texture_) || surface_.open()) return 16;
   SDL_DisplayMode mode;
   if (SDL_GetDesktopDisplayMode(SDL_GetWindowDisplayIndex(window_), &mode) != 0) return -1;
   return SDL_BITSPERPIXEL(mode.format);
@@ -425,7 +438,12 @@ std::int64_t SdlPlatform::PayloadBytes() const {
 
 const char* SdlPlatform::RendererName() const {
   SDL_RendererInfo info;
-  return renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0 ? info.name : "";
+  if (renderer_ && SDL_GetRendererInfo(renderer_, &info) == 0) return info.name;
+  return surface_.open() ? "window surface" : "";
+}
+
+std::uint32_t SdlPlatform::TextureFormat() const {
+  return surface_.open() ? surface_.format() : texture_layout_.format;
 }
 
 bool SdlPlatform::ShowScreen(RowSpan changed) {
@@ -469,8 +487,14 @@ int SdlPlatform::PresentFrame() {
   // checks' press-any-key) reads them afresh after each present.
   x11_keys_.Forget();
   const RowSpan changed = graphics_.PresentBackToVisible();
-  const bool show = renderer_ && ShowScreen(changed);
-  if (show && renderer_vsync_) {
+  bool show = false;
+  if (renderer_) {
+    show = ShowScreen(changed);
+  } else if (surface_.open()) {
+    show = surface_.Draw(graphics_.VisiblePixels(), changed, show_all_);
+    if (show) show_all_ = false;
+  }
+  if (show && renderer_ && renderer_vsync_) {
     // In a window, naps of a millisecond first, then the retrace.
     if (windowed_) pacer_.SleepUntilDue(SteadyMicroseconds, [this](int ms) { Sleep(ms); });
     SDL_RenderPresent(renderer_);
@@ -481,7 +505,8 @@ int SdlPlatform::PresentFrame() {
     // since it ends after the naps would have (one period after the last
     // present, more than two thirds of it).
     SleepMicroseconds(pacer_.RetraceStandInUs(SteadyMicroseconds()));
-    if (show) SDL_RenderPresent(renderer_);
+    if (show && renderer_) SDL_RenderPresent(renderer_);
+    if (show && !renderer_) surface_.Send();
   }
   pacer_.Presented(SteadyMicroseconds());
   return 0;

@@ -14,6 +14,7 @@
 #include "platform/random_source.h"
 #include "platform/renderer_probe.h"
 #include "platform/screen_texture.h"
+#include "platform/window_surface.h"
 #include "platform/x11_window.h"
 
 struct SDL_Window;
@@ -79,10 +80,11 @@ class SdlPlatform : public Platform {
 
   // What the loaded pictures and sounds hold in memory, for benchmarks.
   std::int64_t PayloadBytes() const;
-  // SDL's name of the renderer in use ("" before the start), and the format
-  // of the texture the screen is shown through; for tests and benchmarks.
+  // SDL's name of the renderer in use, "window surface" without one, ""
+  // before the start; and the format of the texture or surface the screen is
+  // shown through. For tests and benchmarks.
   const char* RendererName() const;
-  std::uint32_t TextureFormat() const { return texture_layout_.format; }
+  std::uint32_t TextureFormat() const;
   // Requests made to the X server for its key map.
   int KeyboardRequests() const { return x11_keys_.requests(); }
 
@@ -95,6 +97,7 @@ class SdlPlatform : public Platform {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   TextureLayout texture_layout_;
+  WindowSurface surface_;  // instead of a renderer, where GL would run on the CPU
   RendererProbe renderer_probe_;
 
   // Settings recorded before the start.
@@ -121,6 +124,8 @@ class SdlPlatform : public Platform {
   PresentPacer pacer_;
   RandomSource random_;
 
+  // The way the screen is shown: a renderer, or the window's own surface.
+  void OpenScreenPath();
   bool OpenRenderer(bool accelerated);
   // Puts the changed rows in the texture and the texture on the window;
   // false when there is nothing new to present.

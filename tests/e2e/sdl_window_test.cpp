@@ -260,10 +260,10 @@ TEST_F(SdlWindowTest, OpensTitledAt640x480WithTheScreenItNeeds) {
   EXPECT_EQ(p.PumpWindowMessages(), 0);
 }
 
-// Without the accelerated renderer the software one shows the screen, and
-// presents still keep to the refresh rate: in a window each waits at least
-// (2T - 4) / 3 ms after the one before, about 9.8 ms at 60 Hz.
-TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
+// Without the accelerated renderer the screen still shows (in the window's
+// own surface), and presents still keep to the refresh rate: in a window
+// each waits at least (2T - 4) / 3 ms after the one before, about 9.8 ms at 60 Hz.
+TEST_F(SdlWindowTest, WithoutAcceleratedRendererTheScreenShowsAndPresentsArePaced) {
   Open(0);
   auto& p = *platform_;
   EXPECT_EQ(p.Enable3DDrawing(1), 0);
@@ -286,17 +286,17 @@ TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
 }
 
 // Xvfb has no GPU: its only GL is Mesa's CPU rasteriser, so the platform
-// takes SDL's software renderer, with a texture in the window's own format
-// that our row loops fill: every colour arrives at its nearest 8-bit level.
-// Whoever names a renderer through SDL gets it, GL included, with the same colours.
-TEST_F(SdlWindowTest, OnACpuRasteriserTheSoftwareRendererShowsExactColours) {
-  for (const char* named : {"", "opengl"}) {
+// takes no renderer at all and fills the window's own surface with its row
+// loops: every colour arrives at its nearest 8-bit level. Whoever names a
+// renderer through SDL gets it, GL or software, with the same colours.
+TEST_F(SdlWindowTest, OnACpuRasteriserTheWindowSurfaceShowsExactColours) {
+  for (const char* named : {"", "opengl", "software"}) {
     SCOPED_TRACE(*named ? named : "chosen");
     if (*named) setenv("SDL_RENDER_DRIVER", named, 1);
     Open();
     unsetenv("SDL_RENDER_DRIVER");
     auto& p = *platform_;
-    EXPECT_STREQ(p.RendererName(), *named ? named : "software");
+    EXPECT_STREQ(p.RendererName(), *named ? named : "window surface");
     EXPECT_EQ(p.TextureFormat(), static_cast<std::uint32_t>(SDL_PIXELFORMAT_RGB888))
         << SDL_GetPixelFormatName(p.TextureFormat());
     EXPECT_EQ(p.Enable3DDrawing(1), 0);
