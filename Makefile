@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build test run sanitize clean
+.PHONY: all deps configure build test run sanitize fuzz clean
 
 all: build
 
@@ -23,6 +23,7 @@ REALTIME_TESTS := ^(PlaybackTest|SoundsHeard|SdlWindowTest|ProgramTest)\.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(REALTIME_TESTS)'
 	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -R '$(REALTIME_TESTS)'
+	@bash scripts/fuzz --smoke
 
 run: build
 	@if [ -x $(BUILD)/kirinuma ]; then \
@@ -38,5 +39,10 @@ sanitize: deps
 	@cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(REALTIME_TESTS)'
 	@cd $(BUILD)-asan && ctest --output-on-failure --timeout 900 -R '$(REALTIME_TESTS)'
 
+# Every loader fuzzer for FUZZ_SECONDS each, in build-fuzz/ with clang.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan build-fuzz

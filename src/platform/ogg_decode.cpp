@@ -107,13 +107,12 @@ bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* o
   } clear{&vf};
 
   vorbis_info* info = ov_info(&vf, -1);
-  if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
-      info->rate > 384000) {
+  if (info == nullptr || !RateAndChannelsTaken(info->rate, info->channels)) {
     *error = "Ogg: unsupported channel count or rate";
     return false;
   }
   ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total < 0 || static_cast<std::uint64_t>(total) * info->channels > kMaxDecodedSamples) {
+  if (total < 0 || LongerThanTaken(static_cast<std::uint64_t>(total), info->rate)) {
     *error = "Ogg: length unknown or too long";
     return false;
   }

@@ -41,13 +41,14 @@ bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, s
   }
   std::unique_ptr<Uint8, WavFree> hold(raw);
   int width = SDL_AUDIO_BITSIZE(spec.format) / 8;
-  if (spec.channels == 0 || spec.freq <= 0 || width == 0) {
-    *error = "WAVE: no channels or no rate";
+  if (!RateAndChannelsTaken(spec.freq, spec.channels) || width == 0) {
+    *error = "WAVE: unsupported rate or channel count (" + std::to_string(spec.freq) + " Hz, " +
+             std::to_string(spec.channels) + " channels)";
     return false;
   }
   std::size_t count = bytes / width;
   count -= count % spec.channels;
-  if (count == 0 || count > kMaxDecodedSamples) {
+  if (count == 0 || LongerThanTaken(count / spec.channels, spec.freq)) {
     *error = "WAVE: no samples or too many";
     return false;
   }

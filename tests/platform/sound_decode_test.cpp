@@ -199,6 +199,37 @@ TEST_F(SoundDecodeTest, MissingTruncatedAndUndecodableFilesFail) {
   EXPECT_FALSE(DecodeSoundFile(nullptr, &out, &error));
 }
 
+// The load turns every sound into 44.1 kHz stereo: a rate of 1 Hz would
+// resample 44100-fold and a very high one make the filter huge, so only the
+// rates and channel counts of real files are taken, and at most about 25
+// minutes of sound whatever its rate.
+TEST_F(SoundDecodeTest, RatesChannelsAndLengthsTheMixerCannotTakeAreRefused) {
+  struct Case {
+    int rate, channels, frames;
+    bool taken;
+  };
+  // 2^27 samples of stereo at 44.1 kHz are 1521742.9 frames at 1000 Hz.
+  const Case cases[] = {
+      {1, 1, 100, false},        {999, 1, 100, false},    {1000, 1, 100, true},
+      {384000, 1, 100, true},    {384001, 1, 100, false}, {1114155, 2, 100, false},
+      {8000, 8, 100, true},      {8000, 9, 100, false},   {1000, 1, 1521742, true},
+      {1000, 1, 1521743, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels, " +
+                 std::to_string(c.frames) + " frames");
+    const std::string path = Write(
+        "limits.wav",
+        fx::WavPcm8(fx::Samples(static_cast<size_t>(c.frames) * c.channels), c.rate, c.channels));
+    DecodedSound out;
+    std::string error;
+    EXPECT_EQ(DecodeSoundFile(path.c_str(), &out, &error), c.taken) << error;
+    if (!c.taken) {
+      EXPECT_NE(error.find("WAVE: "), std::string::npos) << error;
+    }
+  }
+}
+
 // Every cut of each format fails, and no damage to the bytes crashes the
 // decoders (run under the sanitizers to see the reads).
 TEST_F(SoundDecodeTest, NoCutOrDamageCrashesAndEveryCutFails) {
