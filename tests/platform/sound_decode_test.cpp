@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "support/ogg_pages.h"
 #include "support/sound_fixtures.h"
 
 namespace kirinuma::platform {
@@ -197,6 +198,34 @@ TEST_F(SoundDecodeTest, MissingTruncatedAndUndecodableFilesFail) {
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
   EXPECT_FALSE(DecodeSoundFile(dir_.c_str(), &out, &error));  // a folder
   EXPECT_FALSE(DecodeSoundFile(nullptr, &out, &error));
+}
+
+// One stream only: a chained or multiplexed file would send vorbisfile down a
+// path that leaks when a later link is damaged (the Ogg fuzzer's finding).
+TEST_F(SoundDecodeTest, OggOfMoreThanOneStreamIsRefused) {
+  const fx::Bytes one = fx::EncodeOgg(fx::Sine(4410, 1, 22050, 441.0), 22050, 1);
+  fx::Bytes other = one;
+  testing::ogg::SetStreamSerial(other, 54321);
+  fx::Bytes chained = one;
+  chained.insert(chained.end(), other.begin(), other.end());
+  fx::Bytes again = one;  // a second run of the same stream after its end
+  again.insert(again.end(), one.begin(), one.end());
+  size_t first_page = 0;  // the identification header's page
+  testing::ogg::ForEachPage(other, [&](size_t at, size_t header, size_t body) {
+    if (at == 0) first_page = header + body;
+  });
+  fx::Bytes mixed = one;  // the other stream's first page in among the first's
+  mixed.insert(mixed.begin() + first_page, other.begin(), other.begin() + first_page);
+  DecodedSound out;
+  std::string error;
+  ASSERT_TRUE(DecodeSoundFile(Write("one.ogg", one).c_str(), &out, &error)) << error;
+  ASSERT_TRUE(DecodeSoundFile(Write("other.ogg", other).c_str(), &out, &error)) << error;
+  for (const auto& [name, bytes] : {std::pair{"chained.ogg", chained},
+                                    std::pair{"again.ogg", again}, std::pair{"mixed.ogg", mixed}}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(DecodeSoundFile(Write(name, bytes).c_str(), &out, &error));
+    EXPECT_NE(error.find("Ogg: more than one stream"), std::string::npos) << error;
+  }
 }
 
 // The load turns every sound into 44.1 kHz stereo: a rate of 1 Hz would
