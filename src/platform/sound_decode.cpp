@@ -22,9 +22,29 @@ std::int16_t FromFloat(float v) {
   return static_cast<std::int16_t>(v * 32767.0f);
 }
 
+// SDL allocates what a chunk claims before it reads it, so a few bytes
+// claiming a 2 GB chunk would have it allocate 2 GB: every chunk up to the
+// sound data must fit in the file.
+bool ChunksFit(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 12;  // after "RIFF", its size and "WAVE"
+  while (size - at >= 8) {
+    const std::uint32_t length = data[at + 4] | (data[at + 5] << 8) | (data[at + 6] << 16) |
+                                 (std::uint32_t{data[at + 7]} << 24);
+    if (length > size - at - 8) return false;
+    if (std::memcmp(data + at, "data", 4) == 0) return true;
+    at += 8 + length + (length & 1);  // chunks are padded to even lengths
+    if (at > size) return true;       // the pad byte of the last chunk cut off
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, std::string* error) {
+  if (size < 12 || !ChunksFit(data, size)) {
+    *error = "WAVE: a chunk runs past the end of the file";
+    return false;
+  }
   // A cut-off file must fail rather than play its first part.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));

@@ -200,6 +200,33 @@ TEST_F(SoundDecodeTest, MissingTruncatedAndUndecodableFilesFail) {
   EXPECT_FALSE(DecodeSoundFile(nullptr, &out, &error));
 }
 
+// SDL allocates what a chunk claims before reading it: the WAVE fuzzer's
+// 225-byte file claiming 2 GB of sound had it ask for 2 GB.
+TEST_F(SoundDecodeTest, AWaveChunkClaimingMoreThanTheFileHoldsIsRefusedFirst) {
+  const fx::Bytes wav = fx::WavPcm8(fx::Sine(400, 1, 8000, 500), 8000, 1);
+  auto claim = [&](size_t at, std::uint32_t length) {
+    fx::Bytes b = wav;
+    for (int i = 0; i < 4; ++i) b[at + i] = (length >> (8 * i)) & 255;
+    return b;
+  };
+  const size_t fmt_length = 16, data_length = 40;  // where Riff puts the two lengths
+  const std::pair<const char*, fx::Bytes> files[] = {
+      {"data.wav", claim(data_length, 0x80000190)},
+      {"data-one-more.wav", claim(data_length, 401)},
+      {"fmt.wav", claim(fmt_length, 0x7FFFFFF0)},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    DecodedSound out;
+    std::string error;
+    EXPECT_FALSE(DecodeSoundFile(Write(name, bytes).c_str(), &out, &error));
+    EXPECT_NE(error.find("WAVE: a chunk runs past the end of the file"), std::string::npos)
+        << error;
+  }
+  DecodedSound out;
+  EXPECT_TRUE(DecodeSoundFile(Write("whole.wav", wav).c_str(), &out, nullptr));
+}
+
 // One stream only: a chained or multiplexed file would send vorbisfile down a
 // path that leaks when a later link is damaged (the Ogg fuzzer's finding).
 TEST_F(SoundDecodeTest, OggOfMoreThanOneStreamIsRefused) {
