@@ -1,5 +1,6 @@
 #include "platform/graphics.h"
 
+#include <string>
 #include <utility>
 
 #include "platform/image_store.h"
@@ -12,6 +13,7 @@ struct Graphics::Impl {
   Screen screen;
   ImageStore images;
   TextRenderer text;
+  std::string load_error;
 };
 
 Graphics::Graphics() : impl_(std::make_unique<Impl>()) {}
@@ -36,7 +38,12 @@ int Graphics::SetKeyColor(int red, int green, int blue) {
 }
 
 int Graphics::LoadImageFile(const char* path) {
-  return impl_->images.Load(path);
+  impl_->load_error.clear();
+  return impl_->images.Load(path, &impl_->load_error);
+}
+
+const char* Graphics::LastLoadError() const {
+  return impl_->load_error.c_str();
 }
 
 int Graphics::ReleaseAllImages() {

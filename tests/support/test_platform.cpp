@@ -164,16 +164,31 @@ int TestPlatform::SetKeyColor(int r, int g, int b) {
 }
 int TestPlatform::LoadImageFile(const char* path) {
   Record("LoadImageFile", path);
-  if (failing_.count(path)) return -1;
+  load_error_.clear();
+  if (fail_every_load_) {
+    load_error_ = "no such file";
+    return -1;
+  }
+  if (auto failing = failing_.find(path); failing != failing_.end()) {
+    load_error_ = failing->second;
+    return -1;
+  }
   if (graphics_) {
     const int h = graphics_->LoadImageFile(path);
     if (h != -1) images_[h] = path;
+    load_error_ = graphics_->LastLoadError();
     return h;
   }
-  if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
+  if (real_files_ && !std::filesystem::is_regular_file(path)) {
+    load_error_ = "no such file";
+    return -1;
+  }
   int h = next_handle_++;
   images_[h] = path;
   return h;
+}
+const char* TestPlatform::LastLoadError() const {
+  return load_error_.c_str();
 }
 int TestPlatform::ReleaseAllImages(int) {
   Record("ReleaseAllImages");
@@ -225,7 +240,7 @@ int TestPlatform::ChangeDefaultFontWeight(int t) {
 }
 int TestPlatform::LoadSoundFile(const char* path) {
   Record("LoadSoundFile", path);
-  if (failing_.count(path)) return -1;
+  if (fail_every_load_ || failing_.count(path)) return -1;
   if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
   int h = next_handle_++;
   sounds_[h] = path;
