@@ -1,14 +1,20 @@
 // The real program up to its first game frame: exactly what main() runs, on
-// the real SdlPlatform, but the window reports itself closed right after the
-// first present that follows the loading picture, so the program ends there
-// as it would on Alt+F4. Prints, for bench/startup.sh:
+// the real SdlPlatform, ending the process right after the first present that
+// follows the loading picture, so that a timing of the whole process from
+// outside is exec to first frame. `--threads N` sets the decoding threads
+// (0: each file decoded at its load, as with no pool). Prints, for
+// bench/startup.sh:
 //   first_frame_ms=  time from main() to that present
 //   vmhwm_kb=        the process's peak resident memory at that moment
 //   payload_bytes=   what the loaded pictures and sounds hold
 //   vmrss_kb=        its resident memory then
 // Run it in the game folder.
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 
@@ -41,12 +47,9 @@ class FirstFramePlatform : public kirinuma::platform::SdlPlatform {
       std::printf("first_frame_ms=%.1f vmhwm_kb=%ld payload_bytes=%lld vmrss_kb=%ld\n", ms,
                   StatusKb("VmHWM:"), static_cast<long long>(PayloadBytes()), StatusKb("VmRSS:"));
       std::fflush(stdout);
+      _exit(0);
     }
     return result;
-  }
-  int PumpWindowMessages() override {
-    const int closed = SdlPlatform::PumpWindowMessages();
-    return presents_ >= 2 ? 1 : closed;
   }
 
  private:
@@ -56,7 +59,9 @@ class FirstFramePlatform : public kirinuma::platform::SdlPlatform {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
   FirstFramePlatform platform(std::chrono::steady_clock::now());
+  if (argc == 3 && std::strcmp(argv[1], "--threads") == 0)
+    platform.SetDecodeThreads(std::atoi(argv[2]));
   return kirinuma::startup::RunProgram(platform);
 }

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <deque>
+#include <future>
+#include <memory>
 #include <string>
 #include <utility>
 
+#include "platform/decode_pool.h"
 #include "platform/platform.h"
 #include "platform/sound_convert.h"
 #include "platform/sound_decode.h"
@@ -22,11 +27,32 @@ void FillBuffer(void* user, Uint8* stream, int len) {
   static_cast<SoundMixer*>(user)->Mix(reinterpret_cast<std::int16_t*>(stream), len / 4);
 }
 
+// A sound in the mixer's layout, or none when it cannot be decoded.
+struct ReadySound {
+  bool ok = false;
+  std::vector<std::int16_t> stereo;
+};
+
+ReadySound ReadSound(const char* path) {
+  ReadySound ready;
+  DecodedSound decoded;
+  std::string error;
+  if (!DecodeSoundFile(path, &decoded, &error)) return ready;
+  ready.ok = true;
+  ready.stereo = ConvertToStereo(std::move(decoded), kRate);
+  return ready;
+}
+
 }  // namespace
 
 struct Audio::Impl {
   SDL_AudioDeviceID device = 0;
   SoundMixer mixer;
+  struct Prepared {
+    std::string path;
+    std::future<ReadySound> result;
+  };
+  std::deque<Prepared> prepared;
 
   // Holds the audio thread off the mixer for one call. Without a device
   // there is no other thread.
@@ -79,20 +105,52 @@ void Audio::Close() {
   ReleaseAllSounds();
 }
 
-int Audio::LoadSoundFile(const char* path) {
-  DecodedSound decoded;
-  std::string error;
-  if (!DecodeSoundFile(path, &decoded, &error)) return -1;
-  std::vector<std::int16_t> stereo;
-  if (impl_->device != 0) {
-    stereo = ConvertToStereo(decoded, kRate);
-  } else {
-    // Silent: the sound is checked but nothing needs its samples.
-    stereo.assign(2, 0);
+void Audio::PrepareSoundFiles(const char* const* paths, int count, DecodePool& pool) {
+  PrepareSoundDecoding();
+  auto& prepared = impl_->prepared;
+  for (int i = 0; i < count; ++i) {
+    // Told twice, decoded once.
+    if (std::any_of(prepared.begin(), prepared.end(),
+                    [&](const Impl::Prepared& p) { return p.path == paths[i]; }))
+      continue;
+    auto task = std::make_shared<std::packaged_task<ReadySound()>>(
+        [path = std::string(paths[i])] { return ReadSound(path.c_str()); });
+    prepared.push_back(Impl::Prepared{paths[i], task->get_future()});
+    pool.Submit([task] { (*task)(); });
   }
-  decoded = DecodedSound{};
+}
+
+void Audio::DropPrepared() {
+  impl_->prepared.clear();
+}
+
+int Audio::prepared() const {
+  return static_cast<int>(impl_->prepared.size());
+}
+
+int Audio::LoadSoundFile(const char* path) {
+  const std::string wanted = path ? path : "";
+  ReadySound ready;
+  bool have = false;
+  auto& prepared = impl_->prepared;
+  auto it = std::find_if(prepared.begin(), prepared.end(),
+                         [&](const Impl::Prepared& p) { return p.path == wanted; });
+  if (it != prepared.end()) {
+    Impl::Prepared taken = std::move(*it);
+    prepared.erase(it);
+    try {
+      ready = taken.result.get();
+      have = true;
+    } catch (const std::future_error&) {
+      // Dropped before it ran: decoded here instead.
+    }
+  }
+  if (!have) ready = ReadSound(path);
+  if (!ready.ok) return -1;
+  // Silent: the sound is checked but nothing needs its samples.
+  if (impl_->device == 0) ready.stereo.assign(2, 0);
   Impl::Lock lock(impl_->device);
-  return impl_->mixer.Add(std::move(stereo));
+  return impl_->mixer.Add(std::move(ready.stereo));
 }
 
 int Audio::StartSound(int sound, int mode, int from_start) {
@@ -115,6 +173,7 @@ int Audio::QuerySoundPlaying(int sound) {
 }
 
 int Audio::ReleaseAllSounds() {
+  DropPrepared();
   std::vector<std::vector<std::int16_t>> freed;
   {
     Impl::Lock lock(impl_->device);

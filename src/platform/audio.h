@@ -9,6 +9,8 @@
 
 namespace kirinuma::platform {
 
+class DecodePool;
+
 class Audio {
  public:
   Audio();
@@ -23,6 +25,13 @@ class Audio {
   void Close();
 
   int LoadSoundFile(const char* path);
+  // Decoding ahead: the sounds at these paths are decoded and converted on
+  // the pool, and a later load of the same path takes the result, waiting
+  // for it if need be; loads give the same handles, in the order they are
+  // asked, as without.
+  void PrepareSoundFiles(const char* const* paths, int count, DecodePool& pool);
+  void DropPrepared();
+  int prepared() const;  // decoded ahead and not loaded yet
   int StartSound(int sound, int mode, int from_start);
   int HaltSound(int sound);
   int QuerySoundPlaying(int sound);

@@ -42,6 +42,14 @@ int Graphics::LoadImageFile(const char* path) {
   return impl_->images.Load(path, &impl_->load_error);
 }
 
+void Graphics::PrepareImageFiles(const char* const* paths, int count, DecodePool& pool) {
+  impl_->images.Prepare(paths, count, pool);
+}
+
+void Graphics::DropPrepared() {
+  impl_->images.DropPrepared();
+}
+
 const char* Graphics::LastLoadError() const {
   return impl_->load_error.c_str();
 }

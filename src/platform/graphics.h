@@ -17,6 +17,7 @@
 
 namespace kirinuma::platform {
 
+class DecodePool;
 class TextRenderer;
 
 class Graphics {
@@ -31,6 +32,10 @@ class Graphics {
   int MakeScreenColor(int red, int green, int blue);
   int SetKeyColor(int red, int green, int blue);
   int LoadImageFile(const char* path);
+  // The pictures that loads will ask for next, decoded ahead on the pool
+  // (ImageStore::Prepare).
+  void PrepareImageFiles(const char* const* paths, int count, DecodePool& pool);
+  void DropPrepared();
   const char* LastLoadError() const;
   int ReleaseAllImages();
   int BlitImage(int x, int y, int image, int keyed);

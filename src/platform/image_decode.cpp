@@ -3,11 +3,14 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "platform/picture_header.h"
@@ -32,8 +35,9 @@ std::string SizeText(long long width, long long height) {
 
 // Decodes by content only, so the extension never matters, and only as BMP,
 // PNG or JPEG: the library's other decoders stay out of reach of whatever
-// file lies in a picture's place. The size comes from the header first.
-SurfacePtr LoadRgba(const char* path, std::string* error) {
+// file lies in a picture's place. The size comes from the header first. The
+// surface is the decoder's own, in whatever format it chose.
+SurfacePtr LoadDecoded(const char* path, std::string* error) {
   std::error_code ec;
   const fs::file_status status = fs::status(path, ec);
   if (status.type() == fs::file_type::not_found) {
@@ -80,13 +84,41 @@ SurfacePtr LoadRgba(const char* path, std::string* error) {
     *error = "unsupported picture size: " + SizeText(decoded->w, decoded->h);
     return nullptr;
   }
-  // RGBA32 is R, G, B, A in memory order whatever the byte order.
-  SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
-  if (!rgba) {
-    *error = std::string("cannot convert the picture: ") + SDL_GetError();
-    return nullptr;
+  return decoded;
+}
+
+// A band of rows of a surface as a surface of its own over the same pixels,
+// with the palette and key colour that its conversion needs.
+SurfacePtr Band(SDL_Surface* s, int first, int rows) {
+  SurfacePtr band(SDL_CreateRGBSurfaceWithFormatFrom(
+      static_cast<std::uint8_t*>(s->pixels) + static_cast<size_t>(first) * s->pitch, s->w, rows,
+      s->format->BitsPerPixel, s->pitch, s->format->format));
+  if (!band) return nullptr;
+  if (s->format->palette) SDL_SetSurfacePalette(band.get(), s->format->palette);
+  Uint32 key = 0;
+  if (SDL_GetColorKey(s, &key) == 0) SDL_SetColorKey(band.get(), SDL_TRUE, key);
+  return band;
+}
+
+// The decoded picture's rows in R, G, B, A bytes, converted a band of about
+// 64 KiB at a time rather than the whole picture at once.
+bool ForEachRow(SDL_Surface* s, const std::function<void(int, const std::uint8_t*)>& row,
+                std::string* error) {
+  const int rows = std::max(1, (64 << 10) / (4 * s->w));
+  for (int first = 0; first < s->h; first += rows) {
+    const int n = std::min(rows, s->h - first);
+    SurfacePtr band = Band(s, first, n);
+    // RGBA32 is R, G, B, A in memory order whatever the byte order.
+    SurfacePtr rgba(band ? SDL_ConvertSurfaceFormat(band.get(), SDL_PIXELFORMAT_RGBA32, 0)
+                         : nullptr);
+    if (!rgba) {
+      *error = std::string("cannot convert the picture: ") + SDL_GetError();
+      return false;
+    }
+    for (int y = 0; y < n; ++y)
+      row(first + y, static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch);
   }
-  return rgba;
+  return true;
 }
 
 std::string MaskPathFor(const std::string& path) {
@@ -111,6 +143,49 @@ std::string AlphaMaskPath(const char* path) {
   return MaskPathFor(path == nullptr ? "" : path);
 }
 
+void PreparePictureDecoding() {
+  // Each decoder starts its library on first use; started here, the decodes
+  // that follow on other threads only read that it is.
+  static std::once_flag started;
+  std::call_once(started, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+bool ReadPictureRows(const char* path, const std::function<void(int, int)>& size,
+                     const std::function<void(int, const std::uint8_t*)>& row, std::string* error) {
+  SurfacePtr decoded = LoadDecoded(path, error);
+  if (!decoded) return false;
+  size(decoded->w, decoded->h);
+  return ForEachRow(decoded.get(), row, error);
+}
+
+bool ReadMaskOpacity(const char* path, int width, int height, std::vector<std::uint8_t>* alpha,
+                     std::string* error) {
+  // A mask that is there but cannot be read fails the picture: drawn
+  // without it, the picture would look whole and be wrong.
+  const std::string mask_path = MaskPathFor(path);
+  std::error_code ec;
+  if (fs::status(mask_path, ec).type() == fs::file_type::not_found) return true;
+  int shared_width = 0;
+  const auto size = [&](int w, int) {
+    shared_width = std::min(w, width);
+    alpha->assign(static_cast<size_t>(width) * height, 255);
+  };
+  // A mask of another size covers only the pixels both share.
+  const auto row = [&](int y, const std::uint8_t* p) {
+    if (y >= height) return;
+    std::uint8_t* out = alpha->data() + static_cast<size_t>(y) * width;
+    for (int x = 0; x < shared_width; ++x, p += 4)
+      out[x] = static_cast<std::uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8);
+  };
+  std::string mask_error;
+  if (!ReadPictureRows(mask_path.c_str(), size, row, &mask_error)) {
+    alpha->clear();
+    *error = "mask " + mask_path + ": " + mask_error;
+    return false;
+  }
+  return true;
+}
+
 bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
@@ -118,59 +193,28 @@ bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error) {
     *error = "no path";
     return false;
   }
-  SurfacePtr rgba = LoadRgba(path, error);
-  if (!rgba) return false;
-
-  const int w = rgba->w, h = rgba->h;
   DecodedImage image;
-  image.width = w;
-  image.height = h;
-  image.pixels.resize(static_cast<size_t>(w) * h);
-  image.rgb.resize(static_cast<size_t>(w) * h);
-  bool translucent = false;
-  std::vector<std::uint8_t> own_alpha(static_cast<size_t>(w) * h);
-  for (int y = 0; y < h; ++y) {
-    const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < w; ++x) {
-      const std::uint8_t* p = row + 4 * x;
-      size_t i = static_cast<size_t>(y) * w + x;
-      image.pixels[i] = PackRgb565(p[0], p[1], p[2]);
-      image.rgb[i] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
-      own_alpha[i] = p[3];
-      translucent |= p[3] != 255;
+  std::vector<std::uint8_t> own_alpha;  // made at the first pixel that is not opaque
+  const auto size = [&](int w, int h) {
+    image.width = w;
+    image.height = h;
+    image.pixels.resize(static_cast<size_t>(w) * h);
+    image.rgb.resize(static_cast<size_t>(w) * h);
+  };
+  const auto row = [&](int y, const std::uint8_t* p) {
+    const size_t at = static_cast<size_t>(y) * image.width;
+    for (int x = 0; x < image.width; ++x, p += 4) {
+      image.pixels[at + x] = PackRgb565(p[0], p[1], p[2]);
+      image.rgb[at + x] = (std::uint32_t{p[0]} << 16) | (std::uint32_t{p[1]} << 8) | p[2];
+      if (p[3] != 255 && own_alpha.empty()) own_alpha.assign(image.pixels.size(), 255);
+      if (!own_alpha.empty()) own_alpha[at + x] = p[3];
     }
-  }
-
+  };
+  if (!ReadPictureRows(path, size, row, error)) return false;
   // The mask beside the picture gives its opacity by brightness; without one,
-  // a picture that carries its own alpha (PNG, 32-bit BMP) keeps it. A mask
-  // that is there but cannot be read fails the picture: drawn without it, the
-  // picture would look whole and be wrong.
-  const std::string mask_path = MaskPathFor(path);
-  std::error_code ec;
-  SurfacePtr mask;
-  if (fs::status(mask_path, ec).type() != fs::file_type::not_found) {
-    std::string mask_error;
-    mask = LoadRgba(mask_path.c_str(), &mask_error);
-    if (!mask) {
-      *error = "mask " + mask_path + ": " + mask_error;
-      return false;
-    }
-  }
-  if (mask) {
-    image.alpha.assign(static_cast<size_t>(w) * h, 255);
-    const int mw = mask->w < w ? mask->w : w;
-    const int mh = mask->h < h ? mask->h : h;
-    for (int y = 0; y < mh; ++y) {
-      const auto* row = static_cast<const std::uint8_t*>(mask->pixels) + y * mask->pitch;
-      for (int x = 0; x < mw; ++x) {
-        const std::uint8_t* p = row + 4 * x;
-        image.alpha[static_cast<size_t>(y) * w + x] =
-            static_cast<std::uint8_t>((p[0] * 77 + p[1] * 150 + p[2] * 29 + 128) >> 8);
-      }
-    }
-  } else if (translucent) {
-    image.alpha = std::move(own_alpha);
-  }
+  // a picture that carries its own alpha (PNG, 32-bit BMP) keeps it.
+  if (!ReadMaskOpacity(path, image.width, image.height, &image.alpha, error)) return false;
+  if (image.alpha.empty()) image.alpha = std::move(own_alpha);
   *out = std::move(image);
   return true;
 }

@@ -3,6 +3,7 @@
 // RGB565, with the alpha mask of a "_a" file beside it when there is one.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,21 @@ inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
 // naming the mask. A mask of another size covers only the pixels both share.
 // Without a mask, a picture that carries its own alpha channel keeps it.
 bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error);
+
+// What DecodeImageFile and the platform's own loader share. The picture's
+// rows as R, G, B, A bytes, a row at a time: size(width, height) first, then
+// row(y, bytes) for every row, converted from the decoder's own picture a
+// band at a time, never as a whole copy. Refused as DecodeImageFile refuses.
+bool ReadPictureRows(const char* path, const std::function<void(int, int)>& size,
+                     const std::function<void(int, const std::uint8_t*)>& row, std::string* error);
+// The opacity that the mask beside a picture gives it, width x height; empty
+// without a mask, false (with the reason naming the mask) for one that fails.
+bool ReadMaskOpacity(const char* path, int width, int height, std::vector<std::uint8_t>* alpha,
+                     std::string* error);
+
+// What the picture decoders share, set up once by the thread that loads,
+// before any decode runs on another thread.
+void PreparePictureDecoding();
 
 // The mask file's path for a picture's path.
 std::string AlphaMaskPath(const char* path);

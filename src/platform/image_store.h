@@ -4,6 +4,8 @@
 // rather than some later picture.
 
 #include <cstdint>
+#include <deque>
+#include <future>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,8 @@
 
 namespace kirinuma::platform {
 
+class DecodePool;
+
 class ImageStore {
  public:
   // The key colour of pictures loaded afterwards (levels clamped to 0..255).
@@ -19,6 +23,16 @@ class ImageStore {
   // A handle (never 0), or -1 when the file is missing or undecodable, with
   // the reason in *error.
   int Load(const char* path, std::string* error);
+  // Decoding ahead: the pictures at these paths are decoded on the pool,
+  // under the current key colour, and a later Load of the same path takes
+  // the result, waiting for it if need be. Loads give the same handles and
+  // reasons, in the order they are asked, as without; a load of any other
+  // path, or under another key colour, decodes as it always did. A path
+  // still waiting to be loaded is not decoded twice.
+  void Prepare(const char* const* paths, int count, DecodePool& pool);
+  // Forgets what was decoded ahead and not yet loaded.
+  void DropPrepared() { prepared_.clear(); }
+  int prepared() const { return static_cast<int>(prepared_.size()); }
   // Takes a picture decoded elsewhere (or made in memory) under the current key.
   int Adopt(DecodedImage&& image);
   void ReleaseAll();
@@ -29,7 +43,20 @@ class ImageStore {
   int count() const { return static_cast<int>(pictures_.size()); }
 
  private:
+  struct Decoded {
+    bool ok = false;
+    Picture picture;
+    std::string error;
+  };
+  struct Prepared {
+    std::string path;
+    std::uint32_t key_rgb;
+    std::future<Decoded> result;
+  };
+  int Keep(Picture&& picture);
+
   std::uint32_t key_rgb_ = 0;
+  std::deque<Prepared> prepared_;
   int first_handle_ = 1;  // the handle of pictures_[0]
   std::vector<Picture> pictures_;
   std::int64_t bytes_ = 0;

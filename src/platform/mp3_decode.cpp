@@ -52,9 +52,13 @@ std::size_t Mp3FirstFrame(const std::uint8_t* data, std::size_t size) {
   return at;
 }
 
-bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, std::string* error) {
+void PrepareMp3Decoding() {
   static std::once_flag init_once;
   std::call_once(init_once, [] { mpg123_init(); });
+}
+
+bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, std::string* error) {
+  PrepareMp3Decoding();
   int err = MPG123_OK;
   std::unique_ptr<mpg123_handle, HandleDeleter> mh(mpg123_new(nullptr, &err));
   if (!mh) {

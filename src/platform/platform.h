@@ -90,6 +90,14 @@ class Platform {
   // Why the last LoadImageFile failed, for the error message; "" after a
   // success.
   virtual const char* LastLoadError() const = 0;
+  // The pictures and sounds the next loads will ask for, each list in the
+  // order it will be asked for, so that the platform may read and decode
+  // them ahead on threads of its own while the game goes on. Every load
+  // still gives its handle and its failure in the order it is asked, as if
+  // nothing had been said. May come before StartLibrary; a list told again
+  // while its files wait to be loaded changes nothing.
+  virtual void PrepareFiles(const char* const* pictures, int picture_count,
+                            const char* const* sounds, int sound_count) = 0;
   virtual int ReleaseAllImages(int unused) = 0;
   virtual int BlitImage(int x, int y, int image, int keyed) = 0;
   virtual int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,

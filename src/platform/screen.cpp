@@ -299,15 +299,18 @@ Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
       if (p.pixels[i] == p.key && (image.rgb[i] & 0xFFFFFF) != key_rgb) p.pixels[i] ^= 1;
     }
   }
-  if (image.alpha.size() == n) {
-    p.alpha = std::move(image.alpha);
-    // A mask that is opaque everywhere costs nothing to drop.
-    if (std::all_of(p.alpha.begin(), p.alpha.end(), [](std::uint8_t a) { return a == 255; })) {
-      p.alpha.clear();
-    }
-  }
-  IndexRuns(&p);
+  if (image.alpha.size() == n) p.alpha = std::move(image.alpha);
+  FinishPicture(&p);
   return p;
+}
+
+void FinishPicture(Picture* p) {
+  // A mask that is opaque everywhere costs nothing to drop.
+  if (std::all_of(p->alpha.begin(), p->alpha.end(), [](std::uint8_t a) { return a == 255; })) {
+    p->alpha.clear();
+    p->alpha.shrink_to_fit();
+  }
+  IndexRuns(p);
 }
 
 Screen::Screen()

@@ -57,6 +57,9 @@ void Rgb565RowTo32(const std::uint16_t* src, std::uint32_t* dst, int n, int red_
 
 // key_rgb: the key colour as 0xRRGGBB, matched against the file's own colours.
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb);
+// The last of making a picture whose pixels and opacities are in place: an
+// opacity that is full everywhere is dropped, and the runs are indexed.
+void FinishPicture(Picture* picture);
 
 class Screen {
  public:

@@ -237,6 +237,10 @@ bool SdlPlatform::OpenRenderer(bool accelerated) {
 
 int SdlPlatform::ShutDownLibrary() {
   if (!started_) return 0;
+  // Nothing decodes past the library's end.
+  graphics_.DropPrepared();
+  audio_.DropPrepared();
+  pool_.Drain();
   audio_.Close();
   graphics_.ReleaseAllImages();
   CloseJoysticks();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/audio.h"
+#include "platform/decode_pool.h"
 #include "platform/graphics.h"
 #include "platform/key_press_latch.h"
 #include "platform/platform.h"
@@ -56,6 +57,8 @@ class SdlPlatform : public Platform {
   int SetKeyColor(int red, int green, int blue) override;
   int LoadImageFile(const char* path) override;
   const char* LastLoadError() const override;
+  void PrepareFiles(const char* const* pictures, int picture_count, const char* const* sounds,
+                    int sound_count) override;
   int ReleaseAllImages(int unused) override;
   int BlitImage(int x, int y, int image, int keyed) override;
   int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
@@ -81,6 +84,12 @@ class SdlPlatform : public Platform {
 
   // What the loaded pictures and sounds hold in memory, for benchmarks.
   std::int64_t PayloadBytes() const;
+  // Threads that decode files ahead (PrepareFiles); 0 decodes none ahead,
+  // each file at its load. For benchmarks: the default suits the processor.
+  void SetDecodeThreads(int threads) {
+    decode_ahead_ = threads > 0;
+    pool_.SetThreads(threads);
+  }
   // SDL's name of the renderer in use, "window surface" without one, ""
   // before the start; and the format of the texture or surface the screen is
   // shown through. For tests and benchmarks.
@@ -91,6 +100,9 @@ class SdlPlatform : public Platform {
 
  private:
   // Window, renderer, keyboard, clocks and chance: sdl_platform.cpp.
+  // The pool outlives what it decodes for.
+  DecodePool pool_;
+  bool decode_ahead_ = true;
   Graphics graphics_;
   Audio audio_;
   std::string start_error_;

@@ -22,6 +22,12 @@ int SdlPlatform::LoadImageFile(const char* path) {
 const char* SdlPlatform::LastLoadError() const {
   return graphics_.LastLoadError();
 }
+void SdlPlatform::PrepareFiles(const char* const* pictures, int picture_count,
+                               const char* const* sounds, int sound_count) {
+  if (!decode_ahead_) return;
+  graphics_.PrepareImageFiles(pictures, picture_count, pool_);
+  audio_.PrepareSoundFiles(sounds, sound_count, pool_);
+}
 int SdlPlatform::ReleaseAllImages(int) {
   return graphics_.ReleaseAllImages();
 }

@@ -140,4 +140,11 @@ std::vector<std::int16_t> ConvertToStereo(const DecodedSound& sound, int rate) {
   return out;
 }
 
+std::vector<std::int16_t> ConvertToStereo(DecodedSound&& sound, int rate) {
+  if (sound.rate == rate && sound.channels == 2 && rate > 0 && !sound.samples.empty() &&
+      sound.samples.size() % 2 == 0)
+    return std::move(sound.samples);
+  return ConvertToStereo(static_cast<const DecodedSound&>(sound), rate);
+}
+
 }  // namespace kirinuma::platform

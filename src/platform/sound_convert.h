@@ -13,5 +13,8 @@ namespace kirinuma::platform {
 // one first. A rate change resamples the sound as a ring, its end running
 // into its beginning, so that a looped sound still joins without a click.
 std::vector<std::int16_t> ConvertToStereo(const DecodedSound& sound, int rate);
+// The same, taking over the sound's own samples when they are already in the
+// mixer's layout rather than copying them.
+std::vector<std::int16_t> ConvertToStereo(DecodedSound&& sound, int rate);
 
 }  // namespace kirinuma::platform

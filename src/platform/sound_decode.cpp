@@ -45,8 +45,7 @@ bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, s
     *error = "WAVE: a chunk runs past the end of the file";
     return false;
   }
-  // A cut-off file must fail rather than play its first part.
-  SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+  PrepareSoundDecoding();
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (rw == nullptr) {
     *error = SDL_GetError();
@@ -154,6 +153,15 @@ bool StartsWith(const std::vector<std::uint8_t>& b, std::size_t at, const char* 
 }
 
 }  // namespace
+
+void PrepareSoundDecoding() {
+  // A cut-off file must fail rather than play its first part. Set only when
+  // it is not, so that decodes on other threads only ever read it.
+  const char* truncation = SDL_GetHint(SDL_HINT_WAVE_TRUNCATION);
+  if (truncation == nullptr || std::strcmp(truncation, "verystrict") != 0)
+    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+  detail::PrepareMp3Decoding();
+}
 
 bool DecodeSoundFile(const char* path, DecodedSound* out, std::string* error) {
   std::string ignored;

@@ -17,4 +17,8 @@ struct DecodedSound {
 // of no format we read.
 bool DecodeSoundFile(const char* path, DecodedSound* out, std::string* error);
 
+// What the decoders share, set up once by the thread that loads, before any
+// decode runs on another thread. Decodes call it too; again it does nothing.
+void PrepareSoundDecoding();
+
 }  // namespace kirinuma::platform

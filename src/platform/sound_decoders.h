@@ -63,6 +63,8 @@ bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, s
 bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* out,
                      std::string* error);
 bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, std::string* error);
+// libmpg123's one start for the whole process.
+void PrepareMp3Decoding();
 
 // Where the MPEG audio frames start: after an ID3v2 tag when there is one.
 // npos when no valid MPEG audio frame header stands there.

@@ -191,6 +191,25 @@ int LoadPictures(const AssetEntry (&table)[N], int first, AssetSlots& slots,
   return loaded;
 }
 
+// The table's paths as the platform takes them, in load order.
+template <int N>
+struct PathList {
+  const char* paths[N];
+  explicit PathList(const AssetEntry (&table)[N]) {
+    for (int i = 0; i < N; ++i) paths[i] = table[i].path.data();
+  }
+};
+
+// Says which files the loads that follow will ask for, pictures from the
+// table's entry `first` on and every sound, so that the platform decodes
+// them ahead; the loads themselves still go one by one in table order.
+void PrepareTable(platform::Platform& platform, int first) {
+  static const PathList<kPictureEntryCount> pictures(kPictureTable);
+  static const PathList<kSoundEntryCount> sounds(kSoundTable);
+  platform.PrepareFiles(pictures.paths + first, kPictureEntryCount - first, sounds.paths,
+                        kSoundEntryCount);
+}
+
 int LoadSounds(AssetSlots& slots, platform::Platform& platform) {
   int loaded = 0;
   for (const AssetEntry& e : kSoundTable) {
@@ -269,7 +288,15 @@ int LoadPicture(platform::Platform& platform, int& picture_failed, const char* p
   return handle;
 }
 
+void PrepareAssets(platform::Platform& platform) {
+  PrepareTable(platform, 0);
+}
+
 void LoadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_failed) {
+  // Every file is decoded ahead while the loading picture is shown (and the
+  // window made ready to show it), the loading picture itself first; the
+  // program entry may have told the platform already.
+  PrepareTable(platform, 0);
   const int loading = LoadPicture(platform, picture_failed, kPictureTable[0].path.data());
   platform.BlitImage(kLoadingPictureX, kLoadingPictureY, loading, 0);
   platform.PresentFrame();
@@ -282,6 +309,7 @@ void LoadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_fa
 }
 
 void ReloadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_failed) {
+  PrepareTable(platform, 1);
   LoadPictures(kPictureTable, 1, slots, platform, picture_failed);
   LoadSounds(slots, platform);
 }

@@ -67,13 +67,19 @@ int LampHandle(const AssetSlots& slots, LampPosition position, int colour);
 // included, for the slot to keep.
 int LoadPicture(platform::Platform& platform, int& picture_failed, const char* path);
 
+// Tells the platform every picture and sound of the table, in load order,
+// so that it may start decoding them (before the library has started, too).
+void PrepareAssets(platform::Platform& platform);
+
 // Start-up: the loading picture shown once, then every picture and sound into
 // its slot, then the default font. The drawing target is the back screen.
+// The platform is told every file first (PrepareFiles), so that it may decode
+// them ahead; the loads still go one by one in table order.
 // When not one file loads, a last line on standard error says where the files
 // are read from and how to start the game.
 void LoadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_failed);
 // After a display-mode switch: every picture but the loading picture and every
-// sound again, drawing nothing and leaving the font alone.
+// sound again, drawing nothing and leaving the font alone (told ahead too).
 void ReloadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_failed);
 
 }  // namespace kirinuma::presentation

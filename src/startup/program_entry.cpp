@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "presentation/asset_table.h"
 #include "presentation/game.h"
 #include "presentation/main_loop.h"
 
@@ -68,6 +69,9 @@ int RunProgram(platform::Platform& platform, bool unknown_sound_key_fatal) {
   presentation::Game game;
   game.loop.UnknownSoundKeyFatal = unknown_sound_key_fatal;
   ApplySettings(platform, game);
+  // The game's files start decoding while the library starts: the window,
+  // and with it the loading picture, takes a good part of the start-up.
+  presentation::PrepareAssets(platform);
 
   if (platform.StartLibrary() == -1) {
     std::fprintf(stderr, "kirinuma: cannot start: %s\n", platform.LastStartError());

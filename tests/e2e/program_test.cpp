@@ -602,6 +602,35 @@ int LowerPartDifference(const Picture& a, const Picture& b) {
   return differ;
 }
 
+// The files are decoded on several threads at once, yet the failures come in
+// the table's order, one line each, whichever decode ends first: a missing
+// cabinet (entry 1), a cut-off background (22), garbage in place of a reach
+// picture (57) and a missing last picture (90); a missing sound says nothing.
+TEST_F(ProgramTest, FailedPicturesAreNamedInTableOrderThoughDecodedTogether) {
+  const fs::path game = scratch_.path() / "game";
+  fs::copy(GameDir(), game, fs::copy_options::recursive);
+  const fs::path nuvo = game / "img/dai/nuvo";
+  ASSERT_TRUE(fs::remove(nuvo / "wak.bmp"));
+  fs::resize_file(nuvo / "bg.BMP", fs::file_size(nuvo / "bg.BMP") / 2);
+  std::ofstream(nuvo / "en-reach-nuvota.bmp", std::ios::binary) << std::string(64, '\x5a');
+  ASSERT_TRUE(fs::remove(game / "img/any/datamini.bmp"));
+  ASSERT_TRUE(fs::remove(game / "sound/dai/nuvo/rstop2.WAV"));
+
+  auto program = Start(game);
+  EXPECT_EQ(program->Wait(), 1);
+  std::vector<std::string> lines;
+  std::istringstream in(program->StandardError());
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("kirinuma: ", 0) == 0) lines.push_back(line.substr(0, line.find(": ", 10)));
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       "kirinuma: cannot load picture ./img/dai/nuvo/wak.bmp",
+                       "kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP",
+                       "kirinuma: cannot load picture ./img/dai/nuvo/en-reach-nuvota.bmp",
+                       "kirinuma: cannot load picture ./img/any/datamini.bmp",
+                   }))
+      << program->StandardError();
+}
+
 TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
   const fs::path cabinet_ppm = scratch_.path() / "wak.ppm";
   const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +

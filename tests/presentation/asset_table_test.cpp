@@ -130,6 +130,32 @@ TEST_F(LoadAssetsTest, LoadingPictureFirstThenEveryFileInTableOrderThenTheFont) 
   ExpectEverySlotHoldsItsOwnFile();
 }
 
+// The platform hears of every file before the first load, so that it may
+// decode them ahead: each list in table order, the loading picture first.
+TEST_F(LoadAssetsTest, ThePlatformIsToldEveryFileBeforeTheFirstLoad) {
+  Load();
+  ASSERT_EQ(platform.preparations.size(), 1u);
+  const auto& told = platform.preparations[0];
+  EXPECT_EQ(told.after_calls, 0u);
+  ASSERT_EQ(told.pictures.size(), 91u);
+  for (int i = 0; i < kPictureEntryCount; ++i) EXPECT_EQ(told.pictures[i], kPictureTable[i].path);
+  ASSERT_EQ(told.sounds.size(), 28u);
+  for (int i = 0; i < kSoundEntryCount; ++i) EXPECT_EQ(told.sounds[i], kSoundTable[i].path);
+
+  // After a switch: every picture but the loading picture, and every sound.
+  platform.ReleaseAllImages(0);
+  platform.ReleaseAllSounds(0);
+  platform.calls.clear();
+  ReloadAssets(slots, platform, picture_failed);
+  ASSERT_EQ(platform.preparations.size(), 2u);
+  const auto& again = platform.preparations[1];
+  EXPECT_EQ(again.after_calls, 0u);
+  ASSERT_EQ(again.pictures.size(), 90u);
+  EXPECT_EQ(again.pictures.front(), kPictureTable[1].path);
+  EXPECT_EQ(again.pictures.back(), kPictureTable[90].path);
+  EXPECT_EQ(again.sounds.size(), 28u);
+}
+
 TEST_F(LoadAssetsTest, ReloadBringsEveryFileBackIntoItsOwnSlot) {
   Load();
   for (int round = 0; round < 2; ++round) {

@@ -63,6 +63,18 @@ TEST_F(ProgramEntryTest, SettingsBeforeTheStartThenTheWindowAndTheChecks) {
   EXPECT_TRUE(err.empty());
 }
 
+// The files start decoding while the library starts: the platform hears of
+// them between the settings and the start, and once more as they are loaded.
+TEST_F(ProgramEntryTest, TheGamesFilesAreToldBeforeTheLibraryStarts) {
+  platform.CloseWindow();
+  EXPECT_EQ(Run(), 0);
+  ASSERT_EQ(platform.preparations.size(), 2u);
+  EXPECT_EQ(platform.calls[platform.preparations[0].after_calls].op, "StartLibrary");
+  EXPECT_EQ(platform.preparations[0].pictures.size(), 91u);
+  EXPECT_EQ(platform.preparations[0].sounds.size(), 28u);
+  EXPECT_EQ(platform.preparations[1].pictures, platform.preparations[0].pictures);
+}
+
 TEST_F(ProgramEntryTest, ALibraryThatCannotStartSaysWhyAndExitsMinusOne) {
   platform.SetStartFails(true);
   EXPECT_EQ(Run(), -1);

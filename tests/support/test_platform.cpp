@@ -187,6 +187,14 @@ int TestPlatform::LoadImageFile(const char* path) {
   images_[h] = path;
   return h;
 }
+void TestPlatform::PrepareFiles(const char* const* pictures, int picture_count,
+                                const char* const* sounds, int sound_count) {
+  Preparation p;
+  p.pictures.assign(pictures, pictures + picture_count);
+  p.sounds.assign(sounds, sounds + sound_count);
+  p.after_calls = calls.size();
+  preparations.push_back(std::move(p));
+}
 const char* TestPlatform::LastLoadError() const {
   return load_error_.c_str();
 }

@@ -97,6 +97,13 @@ class TestPlatform : public platform::Platform {
   int SoundHandle(const std::string& path) const;  // -1 when not loaded
   bool SoundIsPlaying(const std::string& path) const;
   int font_height = 16, font_weight = 6;
+  // Each PrepareFiles, kept apart from calls so that call sequences read as
+  // before: its lists, and how many calls had been recorded when it came.
+  struct Preparation {
+    std::vector<std::string> pictures, sounds;
+    std::size_t after_calls = 0;
+  };
+  std::vector<Preparation> preparations;
 
   // --- Platform ---
   int AllowMultipleInstances(int allow) override;
@@ -125,6 +132,8 @@ class TestPlatform : public platform::Platform {
   int SetKeyColor(int red, int green, int blue) override;
   int LoadImageFile(const char* path) override;
   const char* LastLoadError() const override;
+  void PrepareFiles(const char* const* pictures, int picture_count, const char* const* sounds,
+                    int sound_count) override;
   int ReleaseAllImages(int unused) override;
   int BlitImage(int x, int y, int image, int keyed) override;
   int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
