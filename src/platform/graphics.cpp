@@ -124,7 +124,7 @@ std::int64_t Graphics::BytesInUse() const {
 }
 
 std::int64_t Graphics::PictureBytes() const {
-  return impl_->images.Bytes() + impl_->images.IndexBytes();
+  return impl_->images.Bytes();
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {

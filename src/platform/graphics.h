@@ -56,7 +56,8 @@ class Graphics {
   const std::uint16_t* BackPixels() const;
   // Bytes held by pictures, screens and cached texts.
   std::int64_t BytesInUse() const;
-  // Bytes held by the pictures alone, the runs of keyed ones included.
+  // Bytes of the pictures' pixels, opacities and tinted copies (not the
+  // runs indexed for keyed draws).
   std::int64_t PictureBytes() const;
 
   // Helpers for tests, benchmarks and tools.

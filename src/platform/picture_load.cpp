@@ -24,15 +24,21 @@ bool LoadPictureFile(const char* path, std::uint32_t key_rgb, Picture* out, std:
   };
   const auto row = [&](int y, const std::uint8_t* c) {
     std::uint16_t* out_row = p.pixels.data() + static_cast<size_t>(y) * p.width;
-    for (int x = 0; x < p.width; ++x, c += 4) {
-      std::uint16_t v = PackRgb565(c[0], c[1], c[2]);
+    const std::uint16_t key = p.key;
+    bool opaque = true;
+    for (int x = 0; x < p.width; ++x) {
+      const std::uint32_t r = c[4 * x], g = c[4 * x + 1], b = c[4 * x + 2];
+      const auto v = static_cast<std::uint16_t>(((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3));
       // The key is the file's own colour exactly: a colour that only the loss
       // of its low bits makes the key moves one step of blue (as MakePicture).
-      if (v == p.key && ((std::uint32_t{c[0]} << 16) | (c[1] << 8) | c[2]) != key_rgb) v ^= 1;
-      out_row[x] = v;
-      if (c[3] != 255 && own_alpha.empty()) own_alpha.assign(p.pixels.size(), 255);
-      if (!own_alpha.empty()) own_alpha[static_cast<size_t>(y) * p.width + x] = c[3];
+      const bool twin = v == key && ((r << 16) | (g << 8) | b) != key_rgb;
+      out_row[x] = static_cast<std::uint16_t>(v ^ twin);
+      opaque &= c[4 * x + 3] == 255;
     }
+    if (opaque && own_alpha.empty()) return;
+    if (own_alpha.empty()) own_alpha.assign(p.pixels.size(), 255);
+    std::uint8_t* a = own_alpha.data() + static_cast<size_t>(y) * p.width;
+    for (int x = 0; x < p.width; ++x) a[x] = c[4 * x + 3];
   };
   if (!ReadPictureRows(path, size, row, error)) return false;
   if (!ReadMaskOpacity(path, p.width, p.height, &p.alpha, error)) return false;

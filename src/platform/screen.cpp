@@ -244,24 +244,52 @@ namespace {
 
 // Indexes the runs when the key covers at least half the picture and the
 // index costs at most an eighth of the pixels' memory.
+// How many of n pixels are the key, eight at a time.
+size_t CountKey(const std::uint16_t* pixels, size_t n, std::uint16_t key) {
+  const V8 keys = Splat(key);
+  size_t count = 0, i = 0;
+  while (i + kLanes <= n) {
+    // Lanes count up to 0xFFFF before they are added up.
+    V8 lanes = Splat(0);
+    for (int k = 0; k < 0xFFFF && i + kLanes <= n; ++k, i += kLanes)
+      lanes -= reinterpret_cast<V8>(Load(pixels + i) == keys);
+    for (int l = 0; l < kLanes; ++l) count += lanes[l];
+  }
+  for (; i < n; ++i) count += pixels[i] == key;
+  return count;
+}
+
+// How many runs of pixels other than the key a row of n holds: where such a
+// pixel follows the key, or the row's start.
+size_t CountRuns(const std::uint16_t* row, size_t n, std::uint16_t key) {
+  if (n == 0) return 0;
+  const V8 keys = Splat(key);
+  size_t count = row[0] != key, x = 1;
+  V8 lanes = Splat(0);
+  for (; x + kLanes <= n; x += kLanes) {
+    const V8 starts = ~reinterpret_cast<V8>(Load(row + x) == keys) &
+                      reinterpret_cast<V8>(Load(row + x - 1) == keys);
+    lanes -= starts;  // at most n / 8 per lane: indexed rows are at most 0xFFFF pixels
+  }
+  for (int l = 0; l < kLanes; ++l) count += lanes[l];
+  for (; x < n; ++x) count += (row[x] != key) & (row[x - 1] == key);
+  return count;
+}
+
 void IndexRuns(Picture* p) {
   const std::uint16_t* pixels = p->pixels.data();
+  const size_t n = p->pixels.size();
+  const std::uint16_t key = p->key;
+  // Columns are kept in 16 bits.
+  if (p->width > 0xFFFF) return;
+  // Most pictures are mostly opaque: a count of the key sends them on.
+  if (CountKey(pixels, n, key) * 2 < n) return;
   const size_t w = static_cast<size_t>(p->width);
-  size_t keyed = 0, count = 0;
-  for (int y = 0; y < p->height; ++y) {
-    const std::uint16_t* row = pixels + y * w;
-    bool in_run = false;
-    for (size_t x = 0; x < w; ++x) {
-      const bool key = row[x] == p->key;
-      keyed += key;
-      count += !key && !in_run;
-      in_run = !key;
-    }
-  }
+  size_t count = 0;
+  for (int y = 0; y < p->height; ++y) count += CountRuns(pixels + y * w, w, key);
   const size_t index_bytes =
       count * 2 * sizeof(std::uint16_t) + (p->height + 1) * sizeof(std::uint32_t);
-  if (keyed * 2 < p->pixels.size() || index_bytes * 8 > p->pixels.size() * sizeof(std::uint16_t))
-    return;
+  if (index_bytes * 8 > n * sizeof(std::uint16_t)) return;
   p->runs.reserve(count * 2);
   p->run_rows.reserve(static_cast<size_t>(p->height) + 1);
   for (int y = 0; y < p->height; ++y) {

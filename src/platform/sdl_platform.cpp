@@ -110,12 +110,7 @@ int SdlPlatform::StartLibrary() {
   close_requested_ = false;
   key_presses_.Clear();
 
-  // Whether the accelerated renderer draws on the CPU is asked of a child
-  // while we open the window; whoever names a renderer (SDL_RENDER_DRIVER)
-  // gets that one.
-  const char* named_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-  if (accelerated_ && (named_renderer == nullptr || *named_renderer == '\0'))
-    renderer_probe_.Start();
+  AskWhatTheRendererIs();
 
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -183,6 +178,16 @@ int SdlPlatform::StartLibrary() {
   }
   surface_.Clear();
   return 0;
+}
+
+void SdlPlatform::AskWhatTheRendererIs() {
+  // Whether the accelerated renderer draws on the CPU is asked of a child
+  // while we open the window; whoever names a renderer (SDL_RENDER_DRIVER)
+  // gets that one. The child is forked before any thread of ours runs (the
+  // decoding pool's included), so that it inherits no lock held by one.
+  if (started_ || renderer_probe_.running() || !accelerated_) return;
+  const char* named_renderer = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+  if (named_renderer == nullptr || *named_renderer == '\0') renderer_probe_.Start();
 }
 
 void SdlPlatform::OpenScreenPath() {

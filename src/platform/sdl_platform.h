@@ -82,7 +82,8 @@ class SdlPlatform : public Platform {
   int RandomUpTo(int n) override;
   void Sleep(int milliseconds) override;
 
-  // What the loaded pictures and sounds hold in memory, for benchmarks.
+  // The decoded payload of the loaded pictures and sounds (pixels,
+  // opacities, samples), for benchmarks.
   std::int64_t PayloadBytes() const;
   // Threads that decode files ahead (PrepareFiles); 0 decodes none ahead,
   // each file at its load. For benchmarks: the default suits the processor.
@@ -138,6 +139,7 @@ class SdlPlatform : public Platform {
   RandomSource random_;
 
   // The way the screen is shown: a renderer, or the window's own surface.
+  void AskWhatTheRendererIs();
   void OpenScreenPath();
   bool OpenRenderer(bool accelerated);
   // Puts the changed rows in the texture and the texture on the window;

@@ -25,6 +25,7 @@ const char* SdlPlatform::LastLoadError() const {
 void SdlPlatform::PrepareFiles(const char* const* pictures, int picture_count,
                                const char* const* sounds, int sound_count) {
   if (!decode_ahead_) return;
+  AskWhatTheRendererIs();  // before the pool's threads start
   graphics_.PrepareImageFiles(pictures, picture_count, pool_);
   audio_.PrepareSoundFiles(sounds, sound_count, pool_);
 }

@@ -283,6 +283,12 @@ TEST(KeyedRuns, OnlyWhereTheyPay) {
     return MakePicture(std::move(image), 0);
   };
   EXPECT_FALSE(picture(64).runs.empty()) << "one pixel a row: worth it";
+  DecodedImage wide;
+  wide.width = 70000;
+  wide.height = 1;
+  wide.pixels.assign(70000, 0);
+  wide.pixels[69999] = 0x7777;
+  EXPECT_TRUE(MakePicture(std::move(wide), 0).runs.empty()) << "columns beyond 16 bits";
   EXPECT_TRUE(picture(2).runs.empty()) << "every other pixel: a run each";
   EXPECT_TRUE(picture(1).runs.empty()) << "no key at all";
   const Picture sparse = picture(64);
