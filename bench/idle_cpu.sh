@@ -5,9 +5,11 @@
 #
 #   bench/idle_cpu.sh [BUILD_DIR] [SECONDS]
 #
-# In the same run: the renderer the program chooses by itself, then SDL's GL
+# In the same run: the way the program shows its screen by itself, in its
+# window and in desktop full screen (Ctrl+F7 sent with xdotool), then SDL's GL
 # renderer (the accelerated path, here on the CPU rasteriser) and its software
-# renderer, forced through SDL's own SDL_RENDER_DRIVER.
+# renderer, forced through SDL's own SDL_RENDER_DRIVER; and what a present
+# costs, by bench_present_bench.
 set -eu
 build=$(cd "${1:-build}" && pwd)
 seconds=${2:-30}
@@ -17,11 +19,15 @@ ticks=$(getconf CLK_TCK)
 
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
-measure() {  # label, SDL_RENDER_DRIVER or ""
+measure() {  # label, SDL_RENDER_DRIVER or "", "full" for full screen
   (cd "$build/game" && if [ -n "$2" ]; then export SDL_RENDER_DRIVER="$2"; fi &&
     exec "$build/kirinuma") >/dev/null 2>&1 &
   pid=$!
   sleep 3  # start-up and loading are not idle time
+  if [ "${3:-}" = full ]; then
+    xdotool keydown Control_L key F7 keyup Control_L
+    sleep 2
+  fi
   before=$(cpu_ticks $pid 2>/dev/null) || before=
   sleep "$seconds"
   after=$(cpu_ticks $pid 2>/dev/null) || after=
@@ -40,6 +46,8 @@ measure() {  # label, SDL_RENDER_DRIVER or ""
                l, 100 * t / (hz * s), s, goal, h / 1024 }'
 }
 
-measure "chosen renderer" ""
+measure "chosen, window" ""
+if command -v xdotool >/dev/null; then measure "chosen, full screen" "" full; fi
 measure "forced opengl" opengl
 measure "forced software" software
+(cd "$build/game" && "$build/bench_present_bench" 2>/dev/null | grep '^BM_')
