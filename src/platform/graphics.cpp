@@ -1,5 +1,6 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/image_store.h"
@@ -7,6 +8,14 @@
 #include "platform/text_renderer.h"
 
 namespace kirinuma::platform {
+
+namespace {
+
+// The layer's own picture and screen memory, reported as video memory: a
+// fixed budget well above what the game asks for, less what is in use.
+constexpr int kVideoMemoryTotal = 64 * 1024 * 1024;
+
+}  // namespace
 
 struct Graphics::Impl {
   Screen screen;
@@ -106,6 +115,14 @@ const std::uint16_t* Graphics::TargetPixels() const {
 
 std::int64_t Graphics::BytesInUse() const {
   return Screen::Bytes() + impl_->images.Bytes() + impl_->text.Bytes();
+}
+
+int Graphics::QueryVideoMemory(int* total, int* free) {
+  const std::int64_t held = BytesInUse() - impl_->text.Bytes();
+  const std::int64_t used = std::clamp<std::int64_t>(held, 0, kVideoMemoryTotal);
+  if (total) *total = kVideoMemoryTotal;
+  if (free) *free = static_cast<int>(kVideoMemoryTotal - used);
+  return 0;
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {
