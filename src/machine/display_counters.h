@@ -12,7 +12,7 @@ struct DisplayCounters {
   int SchoolTravel = 0;
   int SecondSchoolTravel = 0;
   int ColumnTravel = 0;
-  int CutInSlide = 0;
+  int CutInSlide = 1500;  // at rest past its run: nothing of the cut-in shows before the first
   int BonusSlide = 0;
   int RouletteDigit = 0;
   // Round scenes of the BIG.

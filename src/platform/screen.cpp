@@ -101,19 +101,46 @@ inline T PixelOpacity(T a, T is_key, const BlendSource& s) {
   return a;
 }
 
+// Eight pixels of a picture row over the destination.
+inline void BlendPictureBlock(std::uint16_t* dst, const std::uint16_t* colors,
+                              const std::uint16_t* key_of, const std::uint8_t* alpha,
+                              const BlendSource& s, V8 keys) {
+  if (alpha != nullptr) {
+    // The masks are mostly wholly clear or wholly solid: such blocks need no
+    // blending, and give the same pixels as the blend would.
+    std::uint64_t block;
+    std::memcpy(&block, alpha, sizeof block);
+    if (block == 0) return;
+    if (block == ~std::uint64_t{0} && s.level == 255) {
+      const V8 keep = s.keyed ? reinterpret_cast<V8>(Load(key_of) == keys) : Splat(0);
+      Store(dst, (Load(colors) & ~keep) | (Load(dst) & keep));
+      return;
+    }
+  }
+  V8 a = alpha != nullptr ? Widen(alpha) : Splat(255);
+  a = PixelOpacity(a, reinterpret_cast<V8>(Load(key_of) == keys), s);
+  Store(dst, Blend565(Load(colors), Load(dst), a));
+}
+
 void BlendPictureRow(std::uint16_t* dst, const BlendSource& s, int n) {
   const V8 keys = Splat(s.key);
   int i = 0;
   for (; i + kLanes <= n; i += kLanes) {
-    V8 a = s.alpha != nullptr ? Widen(s.alpha + i) : Splat(255);
-    a = PixelOpacity(a, reinterpret_cast<V8>(Load(s.key_of + i) == keys), s);
-    Store(dst + i, Blend565(Load(s.colors + i), Load(dst + i), a));
+    BlendPictureBlock(dst + i, s.colors + i, s.key_of + i, s.alpha ? s.alpha + i : nullptr, s,
+                      keys);
   }
-  for (; i < n; ++i) {
-    unsigned a = s.alpha != nullptr ? s.alpha[i] : 255u;
-    a = PixelOpacity<unsigned>(a, s.key_of[i] == s.key ? ~0u : 0u, s);
-    dst[i] = static_cast<std::uint16_t>(Blend565<unsigned>(s.colors[i], dst[i], a));
-  }
+  if (i == n) return;
+  // The last few pixels through the same block, padded: a pixel by pixel
+  // tail costs more than the rest of a narrow picture's row.
+  const size_t rest = static_cast<size_t>(n - i);
+  std::uint16_t d[kLanes] = {}, c[kLanes] = {}, k[kLanes] = {};
+  std::uint8_t a[kLanes] = {};
+  std::memcpy(d, dst + i, rest * sizeof *d);
+  std::memcpy(c, s.colors + i, rest * sizeof *c);
+  std::memcpy(k, s.key_of + i, rest * sizeof *k);
+  if (s.alpha != nullptr) std::memcpy(a, s.alpha + i, rest);
+  BlendPictureBlock(d, c, k, s.alpha ? a : nullptr, s, keys);
+  std::memcpy(dst + i, d, rest * sizeof *d);
 }
 
 void BlendColorRow(std::uint16_t* dst, std::uint16_t color, const std::uint16_t* alpha, int n) {

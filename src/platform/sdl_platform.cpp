@@ -100,6 +100,7 @@ int SdlPlatform::StartLibrary() {
   if (started_) return 0;
   start_error_.clear();
   close_requested_ = false;
+  key_presses_.Clear();
 
   SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
@@ -226,6 +227,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) close_requested_ = true;
       break;
     case SDL_KEYDOWN:
+      if (event.key.repeat == 0) LatchPress(event.key.keysym.scancode, event.key.keysym.mod);
       // Alt+F4 closes the window as it does elsewhere, also where the window
       // manager leaves it to us once the close function is off.
       if (event.key.keysym.scancode == SDL_SCANCODE_F4 && (event.key.keysym.mod & KMOD_ALT))
@@ -240,6 +242,17 @@ void SdlPlatform::HandleEvent(const SDL_Event& event) {
   }
 }
 
+void SdlPlatform::LatchPress(int sdl_scancode, int modifiers) {
+  const int code = KeyForSdlScancode(static_cast<SDL_Scancode>(sdl_scancode));
+  if (code < 0) return;
+  key_presses_.Pressed(code);
+  // A chord tapped fast (xdotool's `key ctrl+F8`) may let Ctrl up again
+  // before the pass that reads the F key: the Ctrl held at the press counts
+  // in that pass too.
+  if (modifiers & KMOD_LCTRL) key_presses_.Pressed(key::kCtrlLeft);
+  if (modifiers & KMOD_RCTRL) key_presses_.Pressed(key::kCtrlRight);
+}
+
 void SdlPlatform::PollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) HandleEvent(event);
@@ -247,6 +260,9 @@ void SdlPlatform::PollEvents() {
 
 int SdlPlatform::PumpWindowMessages() {
   if (!started_) return 0;
+  // The loop pumps once at the head of every pass: the presses the last
+  // pass has read are spent, the new ones latched.
+  key_presses_.NextPass();
   PollEvents();
   return close_requested_ ? 1 : 0;
 }
@@ -390,19 +406,26 @@ void SdlPlatform::CloseJoysticks() {
   joystick_rest_.clear();
 }
 
-// On X11 the game's keys are read from the server, so they count while
-// another window has the focus; elsewhere only while ours has it.
+// A key counts as held while it is down, and also in the first pass that
+// reads it after its press, though it was released before (a quick tap).
 int SdlPlatform::QueryKeyHeld(int scan_code) {
   if (!started_) return 0;
   HoldWhileInactive();
+  const bool tapped = key_presses_.Read(scan_code);
+  return tapped || KeyDownNow(scan_code) ? 1 : 0;
+}
+
+// On X11 the game's keys are read from the server, so they count while
+// another window has the focus; elsewhere only while ours has it.
+bool SdlPlatform::KeyDownNow(int scan_code) {
   if (x11_keys_.attached()) {
     const int held = x11_keys_.Held(scan_code);
-    if (held >= 0) return held;
+    if (held >= 0) return held == 1;
   }
   const SDL_Scancode sdl = SdlScancodeForKey(scan_code);
-  if (sdl == SDL_SCANCODE_UNKNOWN) return 0;
+  if (sdl == SDL_SCANCODE_UNKNOWN) return false;
   SDL_PumpEvents();
-  return SDL_GetKeyboardState(nullptr)[sdl] ? 1 : 0;
+  return SDL_GetKeyboardState(nullptr)[sdl] != 0;
 }
 
 int SdlPlatform::QueryAnyInput() {

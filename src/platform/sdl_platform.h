@@ -8,6 +8,7 @@
 
 #include "platform/audio.h"
 #include "platform/graphics.h"
+#include "platform/key_press_latch.h"
 #include "platform/platform.h"
 #include "platform/present_pacing.h"
 #include "platform/random_source.h"
@@ -98,6 +99,7 @@ class SdlPlatform : public Platform {
   std::intptr_t native_window_ = 0;
   _XDisplay* x11_display_ = nullptr;
   X11KeyReader x11_keys_;
+  KeyPressLatch key_presses_;  // taps between two passes
   std::vector<_SDL_Joystick*> joysticks_;
   std::vector<std::vector<short>> joystick_rest_;  // each axis at rest
 
@@ -107,6 +109,7 @@ class SdlPlatform : public Platform {
   bool OpenRenderer(bool accelerated);
   void CloseVideo();
   void HandleEvent(const SDL_Event& event);
+  void LatchPress(int sdl_scancode, int modifiers);
   void PollEvents();
   void OpenJoysticks();
   void CloseJoysticks();
@@ -115,6 +118,8 @@ class SdlPlatform : public Platform {
   void HoldWhileInactive();
   bool WaitForWindowSize(int width, int height, int timeout_ms);
   void ApplyTitle();
+  // The key's state at this moment, without the latch.
+  bool KeyDownNow(int scan_code);
 };
 
 }  // namespace kirinuma::platform

@@ -4,8 +4,11 @@ namespace kirinuma::presentation {
 
 void BeginDisplaySwitch(Game& game, platform::Platform& platform) {
   LoopState& loop = game.loop;
-  loop.Windowed = loop.Windowed ? 0 : 1;
-  platform.ChangeWindowMode(loop.Windowed);
+  // The flag follows the window: after a change the platform could not make
+  // it still says what the window is, so the end of the pass restores that
+  // window's style and the next Ctrl+F7 asks for the same change again.
+  const int wanted = loop.Windowed ? 0 : 1;
+  if (platform.ChangeWindowMode(wanted) == 0) loop.Windowed = wanted;
   platform.ShowMouseCursor(1);
   loop.ReloadPending = 1;
   platform.ReleaseAllSounds(0);

@@ -7,8 +7,9 @@
 
 namespace kirinuma::presentation {
 
-// Flips the mode, shows the cursor and releases every sound and picture. The
-// rest of the pass runs with stale handles and draws onto the visible screen.
+// Changes the mode (Windowed flips only when the change succeeds), shows the
+// cursor and releases every sound and picture. The rest of the pass runs with
+// stale handles and draws onto the visible screen.
 void BeginDisplaySwitch(Game& game, platform::Platform& platform);
 
 // After that pass's present and erase: erase again, restore the window

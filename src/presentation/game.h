@@ -32,6 +32,10 @@ struct LoopState {
   int StepTimer20 = 0;
   int StopLockTimer = 0;  // also restarted by every accepted stop press
 
+  // A sound key with no slot in the asset table ends the run at once (see
+  // PlatformIo); the release program clears this and plays on.
+  bool UnknownSoundKeyFatal = true;
+
   // Bookkeeping for tests and soak runs; the game never reads them.
   std::int64_t Passes = 0;
   std::int64_t StepsRun = 0;

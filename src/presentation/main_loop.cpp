@@ -79,7 +79,7 @@ void DrawFrame(Game& game, platform::Platform& platform) {
 
 void SetUpGame(Game& game, platform::Platform& platform) {
   platform.SelectTargetScreen(platform::kBackScreen);
-  PlatformIo io(platform, game.assets);
+  PlatformIo io(platform, game.assets, game.loop.UnknownSoundKeyFatal);
   machine::InitMachineState(game.machine, io);
   machine::PlaceReelsAtStart(game.machine, io);
   LoadAssets(game.assets, platform, game.loop.PictureFailed);
@@ -134,7 +134,7 @@ bool RunPass(Game& game, platform::Platform& platform) {
   if (platform.PumpWindowMessages() != 0) return false;
   loop.Passes += 1;
 
-  PlatformIo io(platform, game.assets);
+  PlatformIo io(platform, game.assets, game.loop.UnknownSoundKeyFatal);
   HandleFunctionKeys(game, platform);
   AcceptLever(game, platform, LeverSource::kUp);
   CompleteBet(game);

@@ -1,15 +1,212 @@
 // The display window in normal play: background, swimmers, effects, reels
-// and bubbles, and the effects' moves.
+// and bubbles, and the effects' moves by step and by timer.
+#include <algorithm>
+
+#include "machine/reel_strips.h"
+#include "platform/screen.h"
 #include "presentation/frame_hooks.h"
 
 namespace kirinuma::presentation {
 
 namespace {
 
+// The display window, right and bottom exclusive.
+constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
+constexpr int kWindowWidth = 480, kWindowHeight = 255;
+
 const PictureRef kBackground("bg");
 const PictureRef kBackLayerLow("bg-s2-480");
 const PictureRef kBackLayerHigh("bg-u-440");
 const PictureRef kFrontLayer("bg-s-480");
+const PictureRef kSwimmer("en-skn");
+const PictureRef kRevival("en-kairyu");
+const PictureRef kWhirlpool("en-uzu");
+const PictureRef kRock("en-reach-nuvokami-iwa");
+const PictureRef kCutIn("en-reach-nuvota");
+const PictureRef kCutInKami("en-reach-nuvokami");
+const PictureRef kCutInLost("en-reach-nuvota-hazure");
+const PictureRef kCutInWon("en-reach-nuvota-atari");
+const PictureRef kCutInWonKami("en-reach-nuvokami-atari");
+const PictureRef kCutInRising("en-reach-nuvota-up");
+const PictureRef kCutInRisingKami("en-reach-nuvokami-up");
+const PictureRef kSecondSchool("en-gyogun2");
+const PictureRef kLuckyA("en-lucky-a");
+const PictureRef kSchool("en-gyogun");
+const PictureRef kColumn("en-ebig");
+const PictureRef kLogo("en-nvo");
+const PictureRef kLucky("en-lucky");
+const PictureRef kBubbles1("en-awa1");
+const PictureRef kBubbles2("en-awa2");
+
+// Cell sizes of the sprite sheets.
+constexpr int kCutInWidth = 342, kCutInHeight = 646, kCutInStillHeight = 337;
+constexpr int kRockWidth = 270;
+constexpr int kLogoWidth = 318, kLogoHeight = 185;
+constexpr int kLuckyWidth = 435, kLuckyHeight = 110;
+constexpr int kReelBandHeight = 85;
+// A band shows the middle of its 600-pixel run: half a cell at each edge.
+constexpr int kReelBandShift = 60;
+
+constexpr int kRockRest = 242, kRockRestHigh = 500;  // the latter for pattern 38
+constexpr int kRockX[3] = {66, 176, 316};            // by ReachLine 1..3
+constexpr int kRockJitter = 4;
+constexpr int kCutInStands = 700, kCutInDone = 1500;
+constexpr int kWonPictureLast = 750;  // then the rising sheet
+constexpr int kColumnsLast = 1500;
+constexpr int kBubblesEnd = 1000, kSchoolEnd = 1500;
+constexpr int kSwimmerEnd = 600, kSwimmerDeepest = 200;
+constexpr int kBonusSlideTop = 220, kLuckyFrom = 200;
+// The second fish school and the winning symbol enter from just right of the window.
+constexpr int kSecondSchoolX = 591;
+
+class WindowClip {
+ public:
+  explicit WindowClip(platform::Platform& platform) : platform_(platform) {
+    platform_.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  }
+  ~WindowClip() { platform_.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight); }
+  WindowClip(const WindowClip&) = delete;
+  WindowClip& operator=(const WindowClip&) = delete;
+
+ private:
+  platform::Platform& platform_;
+};
+
+// Cell `cell` of a horizontal sprite sheet, keyed.
+void DrawCell(platform::Platform& platform, int x, int y, int handle, int cell, int width,
+              int height) {
+  platform.BlitImagePart(x, y, cell * width, 0, width, height, handle, 1);
+}
+
+// One cell on; the counter becomes 0 when it reaches `wrap`.
+void Advance(int& counter, int wrap) {
+  counter += 1;
+  if (counter >= wrap) counter = 0;
+}
+
+bool IsCutInKami(const machine::MachineState& s) {
+  return s.ReachPattern == 39;
+}
+
+// "atari-N" for the number reel 2 shows on the reach line; no picture when
+// the line shows none.
+int WinningNumber(const machine::Machine& m) {
+  const int line = m.state.ReachLine;
+  if (line < 1 || line > 3) return 0;
+  const int stop = m.reels.ReelOffset[1] / machine::kSymbolPitch;
+  const char cell = machine::CellAt(1, stop, line - 1);
+  return cell >= '1' && cell <= '9' ? cell - '0' : 0;
+}
+
+void DrawSwimmer(Game& game, platform::Platform& platform) {
+  DisplayState& d = game.display;
+  if (d.SwimmerDepth == 0) {
+    // The next swimmer's depth; 0 leaves the window empty for one more frame.
+    d.SwimmerDepth = platform.RandomUpTo(kSwimmerDeepest);
+    return;
+  }
+  WindowClip clip(platform);
+  platform.BlitImage(kWindowRight - d.SwimmerTravel, kWindowTop + d.SwimmerDepth,
+                     kSwimmer.Handle(game.assets), 0);
+}
+
+void DrawRock(Game& game, platform::Platform& platform) {
+  DisplayState& d = game.display;
+  if (d.RockHeight == 0) return;
+  // It shakes at the frame rate while it moves and stands still at rest.
+  if (d.RockHeight != kRockRest) d.RockJitter = d.RockJitter == 0 ? kRockJitter : 0;
+  const int line = game.machine.state.ReachLine;
+  if (line >= 1 && line <= 3) d.RockX = kRockX[line - 1] + d.RockJitter;
+  WindowClip clip(platform);
+  platform.BlitImagePart(d.RockX, kWindowBottom - d.RockHeight, 0, 0, kRockWidth, d.RockHeight,
+                         kRock.Handle(game.assets), 1);
+}
+
+void DrawCutIn(Game& game, platform::Platform& platform) {
+  const AssetSlots& a = game.assets;
+  const machine::MachineState& s = game.machine.state;
+  const int slide = game.machine.display.CutInSlide;
+  const int frame = game.display.CutInFrame;
+  const bool kami = IsCutInKami(s);
+  if (game.machine.reach.CutInActive == 1) {
+    WindowClip clip(platform);
+    DrawCell(platform, 150, slide - 600, (kami ? kCutInKami : kCutIn).Handle(a), frame, kCutInWidth,
+             kCutInHeight);
+    return;
+  }
+  if (s.BonusWonStage == 0) {
+    if (slide == 0) return;
+    WindowClip clip(platform);
+    platform.BlitImagePart(150, slide - 600, 0, 0, kCutInWidth, kCutInStillHeight,
+                           kCutInLost.Handle(a), 1);
+  } else if (slide >= 1 && slide <= kWonPictureLast) {
+    WindowClip clip(platform);
+    platform.BlitImagePart(150, 100, 0, 0, kCutInWidth, kCutInStillHeight,
+                           (kami ? kCutInWonKami : kCutInWon).Handle(a), 1);
+  } else if (slide > kWonPictureLast) {
+    WindowClip clip(platform);
+    DrawCell(platform, 150, 2156 - 3 * slide, (kami ? kCutInRisingKami : kCutInRising).Handle(a),
+             frame, kCutInWidth, kCutInHeight);
+  }
+}
+
+void DrawWinningSymbol(Game& game, platform::Platform& platform) {
+  const int x = kSecondSchoolX - game.machine.display.SecondSchoolTravel;
+  WindowClip clip(platform);
+  platform.BlitImage(x, kWindowTop, kSecondSchool.Handle(game.assets), 0);
+  platform.BlitImage(x, kWindowTop, WinningNumberHandle(game.assets, WinningNumber(game.machine)),
+                     0);
+}
+
+void DrawFishSchool(Game& game, platform::Platform& platform) {
+  const AssetSlots& a = game.assets;
+  const machine::DisplayCounters& c = game.machine.display;
+  {
+    WindowClip clip(platform);
+    platform.BlitImage(kWindowRight - c.SchoolTravel, kWindowTop, kSchool.Handle(a), 0);
+    platform.BlitImage(kWindowRight - c.SecondSchoolTravel, 180, kSecondSchool.Handle(a), 0);
+    platform.BlitImage(kSecondSchoolX - c.SecondSchoolTravel, 190, kSecondSchool.Handle(a), 0);
+  }
+  if (c.ColumnTravel > kColumnsLast) return;
+  // The columns cross the whole screen, over the cabinet: no clip.
+  static constexpr int kColumnAt[9][2] = {{0, 0},   {0, 100},  {0, 200},  {0, 300}, {0, 400},
+                                          {0, 500}, {50, 200}, {80, 300}, {50, 400}};
+  const int column_x = platform::kScreenWidth - c.ColumnTravel;
+  for (const auto& at : kColumnAt)
+    platform.BlitImage(column_x + at[0], at[1], kColumn.Handle(a), 0);
+}
+
+// Rows from the logo to the reels share one window clip, so a falling band
+// passes over the logo and the lucky picture.
+void DrawLogoLuckyAndReels(Game& game, platform::Platform& platform) {
+  const AssetSlots& a = game.assets;
+  const machine::Machine& m = game.machine;
+  const DisplayState& d = game.display;
+  WindowClip clip(platform);
+  if (m.state.BonusWonStage == 2) {
+    DrawCell(platform, 150, m.display.BonusSlide - 99, kLogo.Handle(a), d.LogoFrame, kLogoWidth,
+             kLogoHeight);
+  }
+  if (m.display.BonusSlide >= kLuckyFrom) {
+    DrawCell(platform, 105, 235, kLucky.Handle(a), d.LuckyFrame, kLuckyWidth, kLuckyHeight);
+  }
+  static constexpr int kBandY[3] = {120, 205, 290};
+  for (int reel = 0; reel < 3; ++reel) {
+    platform.BlitImagePart(kWindowLeft, kBandY[reel] + m.reels.ReelDrop,
+                           m.reels.ReelOffset[reel] + kReelBandShift, 0, kWindowWidth,
+                           kReelBandHeight, ReelStripHandle(a, reel + 1, d.StripFrame + 1), 1);
+  }
+}
+
+void DrawBubbles(Game& game, platform::Platform& platform) {
+  const AssetSlots& a = game.assets;
+  const machine::DisplayCounters& c = game.machine.display;
+  WindowClip clip(platform);
+  platform.BlitImage(80, 371 - c.BubbleRise1, kBubbles1.Handle(a), 0);
+  platform.BlitImage(300, 351 - c.BubbleRise1, kBubbles1.Handle(a), 0);
+  platform.BlitImage(80, 371 - c.BubbleRise2, kBubbles2.Handle(a), 0);
+  platform.BlitImage(90, 301 - c.BubbleRise2, kBubbles2.Handle(a), 0);
+}
 
 }  // namespace
 
@@ -24,17 +221,100 @@ void DrawDisplayBackground(Game& game, platform::Platform& platform, bool tinted
   if (tinted) platform.SetTintLevels(255, 255, 255);
 }
 
-// Placeholders until the rest of the display window lands.
-void DrawNormalDisplay(Game&, platform::Platform&) {}
-void StepDisplayEffects(Game& game, machine::MachineIo&) {
+void DrawNormalDisplay(Game& game, platform::Platform& platform) {
+  const AssetSlots& a = game.assets;
+  const machine::Machine& m = game.machine;
+  const DisplayState& d = game.display;
+
+  // The green cast of modes 2 to 4 follows the mode the game started in.
+  DrawDisplayBackground(game, platform, m.state.StartMode != 1);
+  DrawRoulette(game, platform);
+  DrawSwimmer(game, platform);
+  if (m.reach.RevivalActive == 1 && m.reach.RevivalStep >= 50 && m.reach.RevivalStep <= 99) {
+    DrawCell(platform, kWindowLeft, kWindowTop, kRevival.Handle(a), d.RevivalFrame, kWindowWidth,
+             kWindowHeight);
+  }
+  if (m.reach.WhirlpoolActive == 1) {
+    DrawCell(platform, kWindowLeft, kWindowTop, kWhirlpool.Handle(a), d.WhirlpoolFrame,
+             kWindowWidth, kWindowHeight);
+  }
+  DrawRock(game, platform);
+  DrawCutIn(game, platform);
+  if (m.state.BonusWonStage == 1 || m.state.BonusWonStage == 2) DrawWinningSymbol(game, platform);
+  if (m.display.BonusSlide >= kLuckyFrom) {
+    DrawCell(platform, kWindowLeft, kWindowTop, kLuckyA.Handle(a), d.LuckyAFrame, kWindowWidth,
+             kWindowHeight);
+  }
+  if (m.display.FishSchoolActive == 1) DrawFishSchool(game, platform);
+  DrawLogoLuckyAndReels(game, platform);
+  if (m.display.BubblesActive == 1) DrawBubbles(game, platform);
+}
+
+void StepDisplayEffects(Game& game, machine::MachineIo& io) {
+  machine::Machine& m = game.machine;
+  machine::DisplayCounters& c = m.display;
+  DisplayState& d = game.display;
+
+  if (d.SwimmerDepth != 0) {
+    d.SwimmerTravel += io.RandomUpTo(1);
+    if (d.SwimmerTravel >= kSwimmerEnd) {
+      d.SwimmerTravel = 0;
+      d.SwimmerDepth = 0;
+    }
+  }
+  if (c.BubblesActive == 1) {
+    c.BubbleRise2 += 5;
+    c.BubbleRise1 += 10;
+    if (c.BubbleRise2 > kBubblesEnd) c.BubblesActive = 0;
+  }
+  if (c.FishSchoolActive == 1) {
+    c.SchoolTravel += 12;
+    c.ColumnTravel += 12;
+    c.SecondSchoolTravel += 10;
+    if (c.SecondSchoolTravel > kSchoolEnd) c.FishSchoolActive = 0;
+  }
   // The BIG's round scene moves after the swimmer, the bubbles and the fish
   // school, before the winning symbol, the rock and the cut-in.
   StepRoundScene(game);
+  if (m.state.BonusWonStage == 2) c.SecondSchoolTravel += 5;
+  if (m.reach.RockActive == 1) {
+    d.RockHeight =
+        std::min(d.RockHeight + 4, m.state.ReachPattern == 38 ? kRockRestHigh : kRockRest);
+  } else {
+    d.RockHeight = std::max(d.RockHeight - 8, 0);
+  }
+  c.CutInSlide = std::min(c.CutInSlide + 4, m.reach.CutInActive == 1 ? kCutInStands : kCutInDone);
 }
-void StepTimer3LuckyFrames(Game&) {}
-void StepTimer3RevivalFrame(Game&) {}
-void StepTimer3BonusSlide(Game&) {}
-void StepTimer5Display(Game&) {}
-void StepTimer10Display(Game&) {}
+
+void StepTimer3LuckyFrames(Game& game) {
+  Advance(game.display.LuckyAFrame, 5);
+  Advance(game.display.LuckyFrame, 7);
+}
+
+void StepTimer3RevivalFrame(Game& game) {
+  Advance(game.display.RevivalFrame, 8);
+}
+
+// The loop calls this only while BonusWonStage is 2.
+void StepTimer3BonusSlide(Game& game) {
+  machine::Machine& m = game.machine;
+  m.display.BonusSlide = std::min(m.display.BonusSlide + 4, kBonusSlideTop);
+  m.reels.ReelDrop += 4;
+}
+
+void StepTimer5Display(Game& game) {
+  DisplayState& d = game.display;
+  Advance(d.StripFrame, 6);
+  Advance(d.WhirlpoolFrame, 8);
+  Advance(d.FrontLayerScroll, 480);
+}
+
+void StepTimer10Display(Game& game) {
+  const machine::MachineState& s = game.machine.state;
+  DisplayState& d = game.display;
+  Advance(d.BackLayerScroll, 480);
+  if (game.machine.reach.CutInActive == 1 || s.BonusWonStage != 0) Advance(d.CutInFrame, 4);
+  if (s.BonusWonStage == 2 || s.BigState == 1) Advance(d.LogoFrame, 8);
+}
 
 }  // namespace kirinuma::presentation

@@ -62,10 +62,11 @@ int PressAnyKeyWait(platform::Platform& platform, const char* message) {
   return 0;
 }
 
-int RunProgram(platform::Platform& platform) {
+int RunProgram(platform::Platform& platform, bool unknown_sound_key_fatal) {
   // The Game holds every state of the run; it starts here because the
   // window mode is part of the settings made before the library starts.
   presentation::Game game;
+  game.loop.UnknownSoundKeyFatal = unknown_sound_key_fatal;
   ApplySettings(platform, game);
 
   if (platform.StartLibrary() == -1) {

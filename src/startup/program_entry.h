@@ -11,8 +11,10 @@ inline constexpr char kWindowTitle[] = "ポムリケ オフライン 霧沼譚 V
 inline constexpr int kMinimumVideoMemory = 8'000'000;
 
 // The exit code: 0 after the game or a failed check, 1 when a picture failed
-// to load, -1 when the library cannot start.
-int RunProgram(platform::Platform& platform);
+// to load, -1 when the library cannot start. With unknown_sound_key_fatal a
+// sound key that has no slot ends the run at once (tests, debug builds); the
+// release program passes false and plays on without that sound.
+int RunProgram(platform::Platform& platform, bool unknown_sound_key_fatal = true);
 
 // Takes the system menu and the close box off the main window.
 void RemoveSystemMenu(platform::Platform& platform);

@@ -455,6 +455,64 @@ TEST_F(ProgramTest, AutoplayPlaysAndIsHeardThenCtrlF3Quits) {
   EXPECT_GT(rms, 0.005) << "autoplay was not heard";
 }
 
+// The display window's region of a 640 x 480 picture.
+constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
+
+// The share of the display window's pixels that differ between two
+// pictures by more than the loss of the screen's 16-bit colour.
+double WindowDifference(const Picture& a, const Picture& b) {
+  size_t differ = 0;
+  for (int y = kWindowTop; y < kWindowBottom; ++y) {
+    for (int x = kWindowLeft; x < kWindowRight; ++x) {
+      const size_t at = (static_cast<size_t>(y) * a.width + x) * 3;
+      for (int c = 0; c < 3; ++c) {
+        if (std::abs(a.rgb[at + c] - b.rgb[at + c]) > 8) {
+          ++differ;
+          break;
+        }
+      }
+    }
+  }
+  return static_cast<double>(differ) /
+         ((kWindowRight - kWindowLeft) * (kWindowBottom - kWindowTop));
+}
+
+TEST_F(ProgramTest, TheDisplayWindowMovesUnderAutoplay) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  std::this_thread::sleep_for(std::chrono::seconds(3));
+
+  const auto first = Screenshot(w, scratch_.path() / "first.ppm");
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto second = Screenshot(w, scratch_.path() / "second.ppm");
+  ASSERT_TRUE(first && second) << "no screenshot";
+  ASSERT_EQ((Size{first->width, first->height}), (Size{640, 480}));
+  ASSERT_EQ((Size{second->width, second->height}), (Size{640, 480}));
+
+  // The cabinet picture alone, as the game folder holds it.
+  const fs::path cabinet = scratch_.path() / "wak.ppm";
+  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
+                              "' -depth 8 '" + cabinet.string() + "' 2>&1";
+  ASSERT_EQ(std::system(convert.c_str()), 0) << "ImageMagick could not read the cabinet picture";
+  const auto wak = ReadPpm(cabinet);
+  ASSERT_TRUE(wak.has_value());
+  ASSERT_EQ((Size{wak->width, wak->height}), (Size{640, 480}));
+
+  const double moved = WindowDifference(*first, *second);
+  const double drawn = WindowDifference(*first, *wak);
+  std::printf("display window: %.1f%% changed in a second, %.1f%% unlike the cabinet picture\n",
+              100 * moved, 100 * drawn);
+  // Reels spinning or stopping, the swimmer and the scrolling layers.
+  EXPECT_GT(moved, 0.05) << "the display window stands still";
+  EXPECT_GT(drawn, 0.5) << "the display window shows the cabinet picture alone";
+
+  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
 TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   auto program = Start(GameDir());
   Window w = ShownWindow(*program);
@@ -490,6 +548,18 @@ TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   EXPECT_EQ(WindowSize(x_, w), (Size{640, 480}));
 
   EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
+  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
+// xdotool's `key` taps as a quick player does: Ctrl and F3 go down and up
+// again within a few milliseconds, between two frames' reading of the keys.
+TEST_F(ProgramTest, AnInstantTapOfCtrlF3Quits) {
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  ASSERT_TRUE(Xdotool("key ctrl+F3"));
+  EXPECT_TRUE(WaitFor([&] { return program->Ended(); })) << "the tap was not seen";
   EXPECT_EQ(program->Wait(), 0) << program->StandardError();
 }
 

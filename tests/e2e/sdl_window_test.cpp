@@ -219,6 +219,16 @@ class SdlWindowTest : public e2e::SessionTest {
     return WaitFor([&] { return platform_->IsWindowActive() == 1; });
   }
 
+  // Passes go on for a while with the key held, so that its press event is
+  // surely in and read: only the key's real state counts from then on.
+  void PassesWhileHeld(int scan_code) {
+    for (int pass = 0; pass < 10; ++pass) {
+      platform_->PumpWindowMessages();
+      EXPECT_EQ(platform_->QueryKeyHeld(scan_code), 1);
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
+
   Display* x_ = nullptr;
   std::unique_ptr<SdlPlatform> platform_;
   Window window_ = 0;
@@ -270,17 +280,27 @@ TEST_F(SdlWindowTest, SoftwareRendererShowsTheScreenAndPacesPresents) {
   EXPECT_EQ(size.height, 480);
 }
 
+// The game's keys by their X keysym names, as xdotool sends them.
+struct XKey {
+  const char* keysym;
+  int scan_code;
+};
+constexpr XKey kGameKeys[] = {{"Up", key::kUp},
+                              {"space", key::kSpace},
+                              {"Left", key::kLeft},
+                              {"Down", key::kDown},
+                              {"Right", key::kRight},
+                              {"F1", key::kF1},
+                              {"F3", 0x3D},
+                              {"F7", 0x41},
+                              {"F8", key::kF8},
+                              {"Control_L", key::kCtrlLeft},
+                              {"Control_R", key::kCtrlRight}};
+
 TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
   Open();
   ASSERT_TRUE(Focus());
-  struct Key {
-    const char* keysym;
-    int scan_code;
-  };
-  for (const Key k : {Key{"Up", key::kUp}, Key{"space", key::kSpace}, Key{"Left", key::kLeft},
-                      Key{"Down", key::kDown}, Key{"Right", key::kRight}, Key{"F1", key::kF1},
-                      Key{"F3", 0x3D}, Key{"F7", 0x41}, Key{"F8", key::kF8},
-                      Key{"Control_L", key::kCtrlLeft}, Key{"Control_R", key::kCtrlRight}}) {
+  for (const XKey& k : kGameKeys) {
     SCOPED_TRACE(k.keysym);
     EXPECT_EQ(platform_->QueryKeyHeld(k.scan_code), 0);
     ASSERT_TRUE(Xdotool(std::string("keydown ") + k.keysym));
@@ -303,6 +323,62 @@ TEST_F(SdlWindowTest, KeysSentThroughTheServerArriveAsHeld) {
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() != 0; }));
   ASSERT_TRUE(Xdotool("mouseup 1"));
   EXPECT_TRUE(WaitFor([&] { return platform_->QueryAnyInput() == 0; }));
+}
+
+// xdotool's `key` presses and releases at once, so by the time a pass reads
+// the keys the server shows the key up again. The press still counts, as held
+// for the whole of the first pass that reads it, and for that pass alone.
+TEST_F(SdlWindowTest, AnInstantTapCountsAsHeldForOnePass) {
+  Open();
+  ASSERT_TRUE(Focus());
+  for (const XKey& k : kGameKeys) {
+    SCOPED_TRACE(k.keysym);
+    ASSERT_TRUE(Xdotool(std::string("key ") + k.keysym));
+    // Passes, each beginning with the pump, until the tap's events are in.
+    bool seen = false;
+    for (auto end = Clock::now() + std::chrono::seconds(5); !seen && Clock::now() < end;) {
+      platform_->PumpWindowMessages();
+      seen = platform_->QueryKeyHeld(k.scan_code) == 1;
+      if (!seen) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(seen) << "the tap was lost";
+    EXPECT_EQ(platform_->QueryKeyHeld(k.scan_code), 1);  // the rest of that pass too
+    EXPECT_EQ(platform_->QueryKeyHeld(0x3C), 0);         // only the key tapped
+    platform_->PumpWindowMessages();
+    EXPECT_EQ(platform_->QueryKeyHeld(k.scan_code), 0) << "held for a second pass";
+  }
+
+  // A chord tapped across a pass boundary: the pass that reads Ctrl's press
+  // comes before F3's, and Ctrl is up again by the next pass. The F3 pressed
+  // with Ctrl still brings Ctrl with it into the pass that reads it.
+  const int f3 = key::kF1 + 2;
+  ASSERT_TRUE(Xdotool("keydown Control_L"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kCtrlLeft) == 1; }));
+  PassesWhileHeld(key::kCtrlLeft);
+  EXPECT_EQ(platform_->QueryKeyHeld(f3), 0);
+  ASSERT_TRUE(Xdotool("key F3"));
+  ASSERT_TRUE(Xdotool("keyup Control_L"));
+  bool chord = false;
+  for (auto end = Clock::now() + std::chrono::seconds(5); !chord && Clock::now() < end;) {
+    platform_->PumpWindowMessages();
+    const bool f = platform_->QueryKeyHeld(f3) == 1;
+    chord = f && platform_->QueryKeyHeld(key::kCtrlLeft) == 1;
+    ASSERT_TRUE(chord || !f) << "F3 came without Ctrl";
+    if (!chord) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  EXPECT_TRUE(chord);
+  platform_->PumpWindowMessages();
+  EXPECT_EQ(platform_->QueryKeyHeld(f3), 0);
+  EXPECT_EQ(platform_->QueryKeyHeld(key::kCtrlLeft), 0);
+
+  // A key held through several passes has spent its press: released, it is
+  // up in the very next pass.
+  ASSERT_TRUE(Xdotool("keydown Down"));
+  EXPECT_TRUE(WaitFor([&] { return platform_->QueryKeyHeld(key::kDown) == 1; }));
+  PassesWhileHeld(key::kDown);
+  ASSERT_TRUE(Xdotool("keyup Down"));
+  platform_->PumpWindowMessages();
+  EXPECT_EQ(platform_->QueryKeyHeld(key::kDown), 0);
 }
 
 // Joypads count for "any input": buttons, hats and sticks moved well away

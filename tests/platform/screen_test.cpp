@@ -279,6 +279,50 @@ TEST(ScreenBlit, WideRowsDrawAsTheirPixelsDoAlone) {
   }
 }
 
+TEST(ScreenBlit, ClearAndSolidRunsOfAMaskDrawAsTheirPixelsDoAlone) {
+  // Masks are mostly runs of 0 and 255, which the row loops take in whole
+  // blocks; drawn from every start column, so that the runs fall across
+  // blocks every way, each pixel must still come out as it does alone.
+  std::vector<std::uint8_t> alpha;
+  for (int run : {0, 255, 0, 255, 255, 0, 0, 255})
+    for (int i = 0; i < 8; ++i) alpha.push_back(static_cast<std::uint8_t>(run));
+  for (int i : {5, 6, 7, 8, 9, 30, 31, 40, 41, 50}) alpha[i] = 128;
+  const int wide_n = static_cast<int>(alpha.size());
+  std::vector<std::uint16_t> row;
+  const std::uint16_t colours[] = {kRed, kBlack, 0x1234, kWhite, 0xABCD, kBlue};
+  for (int i = 0; i < wide_n; ++i) row.push_back(colours[i % 6]);
+  struct Mode {
+    int keyed, blend;
+    bool tint;
+  };
+  for (const Mode m :
+       {Mode{0, 0, false}, Mode{1, 0, false}, Mode{1, 160, false}, Mode{1, 0, true}}) {
+    SCOPED_TRACE(::testing::Message()
+                 << "keyed " << m.keyed << ", blend " << m.blend << ", tint " << m.tint);
+    auto set_up = [&](Graphics& g) {
+      g.AdoptImage(Image(kScreenWidth, 2, std::vector<std::uint16_t>(2 * kScreenWidth, kGrey)));
+      g.BlitImage(0, 0, 1, 0);
+      if (m.blend != 0) g.SelectBlendMode(1, m.blend);
+      if (m.tint) g.SetTintLevels(200, 99, 255);
+    };
+    for (int from = 0; from < 9; ++from) {
+      Graphics wide;
+      set_up(wide);
+      const int picture = wide.AdoptImage(Image(wide_n, 1, row, alpha));
+      wide.BlitImagePart(3, 1, from, 0, wide_n - from, 1, picture, m.keyed);
+      for (int i = from; i < wide_n; ++i) {
+        Graphics alone;
+        set_up(alone);
+        const int one = alone.AdoptImage(Image(1, 1, {row[i]}, {alpha[i]}));
+        alone.BlitImage(3 + i - from, 1, one, m.keyed);
+        ASSERT_EQ(At(wide.TargetPixels(), 3 + i - from, 1),
+                  At(alone.TargetPixels(), 3 + i - from, 1))
+            << "from " << from << ", pixel " << i;
+      }
+    }
+  }
+}
+
 TEST(ScreenBlit, NeverWritesOutsideTheScreenWhateverTheCoordinates) {
   // A white 7 x 5 picture at positions around every edge and at the extremes
   // of int: the white pixels on the black screen are exactly the overlap.

@@ -269,5 +269,30 @@ TEST_F(LoadAssetsTest, LoadedSoundPlaysUntilItEndsAndAReleasedOneCountsAsPlaying
   EXPECT_TRUE(io.SoundPlaying("rstop2"));
 }
 
+// A key with no slot, misspelt or one the game loads but never keeps, is a
+// slip in the code that names it: it ends the run at once, naming the key,
+// so no test can pass over a wait on a sound that cannot exist.
+using LoadAssetsDeathTest = LoadAssetsTest;
+TEST_F(LoadAssetsDeathTest, ASoundKeyWithNoSlotEndsTheRunNamingIt) {
+  Load();
+  PlatformIo io(platform, slots);
+  EXPECT_DEATH(io.StartSound("rstop_2", machine::kSoundOnce),
+               "kirinuma: no sound slot for the key \"rstop_2\"");
+  EXPECT_DEATH(io.HaltSound("nuvo_rot3"), "\"nuvo_rot3\"");
+  EXPECT_DEATH(io.SoundPlaying("nuvo_sprch1b"), "\"nuvo_sprch1b\"");
+}
+
+// The release program plays on: for it such a key is a sound that failed to
+// load, which never starts and never counts as playing.
+TEST_F(LoadAssetsTest, WhereSlipsAreNotFatalAKeyWithNoSlotIsASilentSound) {
+  Load();
+  PlatformIo io(platform, slots, false);
+  platform.calls.clear();
+  io.StartSound("rstop_2", machine::kSoundLoop);
+  io.HaltSound("rstop_2");
+  EXPECT_FALSE(io.SoundPlaying("rstop_2"));
+  EXPECT_TRUE(platform.calls.empty());
+}
+
 }  // namespace
 }  // namespace kirinuma::presentation

@@ -199,6 +199,52 @@ TEST_F(MainLoopTest, DisplaySwitchReleasesAtOnceAndReloadsAtTheEndOfThePass) {
   EXPECT_EQ(platform.font_weight, 0);
 }
 
+// A mode change the platform cannot make leaves Windowed saying what the
+// window is, in either direction: the pass still releases and reloads
+// everything, the style step follows the real mode, and the next Ctrl+F7 asks
+// for the same change again.
+TEST_F(MainLoopTest, AFailedModeChangeLeavesWindowedAsTheWindowIs) {
+  StartGame();
+  Pass();
+  // Ctrl+F7 tapped: the mode asked for, and how often the window style was
+  // taken off and a picture loaded in those passes.
+  struct Switch {
+    long long asked = -1;
+    int style = 0, pictures = 0;
+  };
+  const auto tap_switch = [&] {
+    const size_t from = TapCtrl(kF7);
+    Switch sw;
+    for (size_t i = from; i < platform.calls.size(); ++i) {
+      const testing::PlatformCall& c = platform.calls[i];
+      if (c.op == "ChangeWindowMode") sw.asked = c.args[0];
+      sw.style += c.op == "RemoveSystemMenu";
+      sw.pictures += c.op == "LoadImageFile";
+    }
+    return sw;
+  };
+  for (const int from_mode : {1, 0}) {
+    SCOPED_TRACE(from_mode);
+    ASSERT_EQ(game.loop.Windowed, from_mode);
+    platform.SetWindowModeFails(true);
+    Switch sw = tap_switch();
+    EXPECT_EQ(sw.asked, 1 - from_mode);
+    EXPECT_EQ(game.loop.Windowed, from_mode);
+    EXPECT_EQ(platform.windowed, from_mode);
+    EXPECT_EQ(sw.style, from_mode);
+    EXPECT_EQ(sw.pictures, 90);
+    EXPECT_EQ(game.loop.ReloadPending, 0);
+    ExpectEverySlotHoldsItsOwnFile();
+
+    platform.SetWindowModeFails(false);
+    sw = tap_switch();
+    EXPECT_EQ(sw.asked, 1 - from_mode);
+    EXPECT_EQ(game.loop.Windowed, 1 - from_mode);
+    EXPECT_EQ(platform.windowed, 1 - from_mode);
+    EXPECT_EQ(sw.style, 1 - from_mode);
+  }
+}
+
 TEST_F(MainLoopTest, TheSwitchPassRunsTheStepsDueSinceThePassBefore) {
   StartGame();
   Pass();
@@ -326,6 +372,60 @@ TEST_F(RunTest, AMissingSoundLeavesTheGamePlayable) {
   }
   EXPECT_EQ(s.BigState, 1) << "the BIG began without its sounds";
   EXPECT_GE(s.TotalGames, 5);
+}
+
+// A switch of the display mode while medals are paid: the release silences
+// "rstop", the payout goes on one medal a step in the switch pass itself, the
+// pass after the reload runs no step, and the rest of the medals are paid
+// without "rstop", which nothing starts again.
+TEST_F(RunTest, ADisplaySwitchDuringAPayoutPaysOnWithoutItsSound) {
+  StartGame();
+  platform.record = false;
+  game.controls.AutoPlay = 1;
+  machine::MachineState& s = game.machine.state;
+  const auto rstop = [&] { return SoundHandle(game.assets, "rstop"); };
+  int passes = 0;
+  // Autoplay until a game outside the BIG begins to pay its 15 medals.
+  while (!(s.BigState == 0 && s.GamePayout == 15 && s.PaidCount == 1) && passes < 400'000) {
+    ASSERT_TRUE(Pass());
+    ++passes;
+  }
+  ASSERT_EQ(s.PaidCount, 1) << "no payout of 15 within " << passes << " passes";
+  game.controls.AutoPlay = 0;
+  const int paid_before = s.CoinsOut - 1;
+  EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 1);
+
+  Hold(key::kCtrlLeft);
+  Hold(kF7);
+  ASSERT_TRUE(Pass());
+  Release(key::kCtrlLeft);
+  Release(kF7);
+  const int paid_at_switch = s.PaidCount;
+  platform.record = true;
+  const size_t from = platform.calls.size();
+  ASSERT_TRUE(Pass());  // the switch pass
+  ASSERT_EQ(game.loop.Windowed, 0);
+  EXPECT_GT(s.PaidCount, paid_at_switch) << "the payout went on in the switch pass";
+  EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 0) << "released, then loaded again silent";
+
+  const std::int64_t steps = game.loop.StepsRun;
+  const int paid_after_switch = s.PaidCount;
+  ASSERT_TRUE(Pass());
+  EXPECT_EQ(game.loop.StepsRun, steps) << "the first pass after the reload runs no step";
+  EXPECT_EQ(s.PaidCount, paid_after_switch);
+
+  for (int rest = 0; s.PaidCount != -1 && rest < 100; ++rest) {
+    ASSERT_TRUE(Pass());
+    EXPECT_EQ(platform.QuerySoundPlaying(rstop()), 0);
+  }
+  EXPECT_EQ(s.PaidCount, -1);
+  EXPECT_EQ(s.CoinsOut - paid_before, 15) << "every medal paid, once";
+  int rstop_starts = 0;
+  for (size_t i = from; i < platform.calls.size(); ++i) {
+    const testing::PlatformCall& c = platform.calls[i];
+    rstop_starts += c.op == "StartSound" && c.args[0] == rstop();
+  }
+  EXPECT_EQ(rstop_starts, 0);
 }
 
 TEST_F(RunTest, HeldKeysPlayAWholeGame) {

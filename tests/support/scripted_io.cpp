@@ -3,7 +3,22 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "presentation/asset_table.h"
+
 namespace kirinuma::testing {
+
+namespace {
+
+// A key the asset table keeps no slot for is a slip in the rules' code, which
+// the real io would stop at too.
+void CheckSoundKey(std::string_view key) {
+  if (presentation::SoundSlot(key) >= 0) return;
+  std::fprintf(stderr, "ScriptedIo: no sound slot for the key \"%.*s\"\n",
+               static_cast<int>(key.size()), key.data());
+  std::abort();
+}
+
+}  // namespace
 
 int ScriptedIo::RandomUpTo(int n) {
   requested_.push_back(n);
@@ -54,17 +69,20 @@ void ScriptedIo::SleepMilliseconds(int ms) {
 }
 
 void ScriptedIo::StartSound(std::string_view key, int mode) {
+  CheckSoundKey(key);
   if (record_events) events.push_back({"start", std::string(key), mode});
   if (!missing_.count(key)) playing_.insert(std::string(key));
 }
 
 void ScriptedIo::HaltSound(std::string_view key) {
+  CheckSoundKey(key);
   if (record_events) events.push_back({"halt", std::string(key), 0});
   auto it = playing_.find(key);
   if (it != playing_.end()) playing_.erase(it);
 }
 
 bool ScriptedIo::SoundPlaying(std::string_view key) {
+  CheckSoundKey(key);
   return playing_.count(key) > 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // A MachineIo for tests of the rules: RandomUpTo answers from a script of
 // values (and fails the test loudly when the script runs dry), the local time
-// advances only when the rules sleep, and every sound call is recorded.
+// advances only when the rules sleep, and every sound call is recorded. A
+// sound key with no slot in the asset table ends the test at once.
 
 #include <deque>
 #include <initializer_list>

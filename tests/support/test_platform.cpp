@@ -72,11 +72,13 @@ int TestPlatform::SetWindowIconResource(int id) {
 }
 int TestPlatform::ChangeWindowMode(int w) {
   if (record) Record("ChangeWindowMode", {}, {w});
-  windowed = w;
+  // As on the real platform, the visible screen is the target either way.
   if (started) {
     target_screen = 0;
     if (graphics_) graphics_->SelectTargetScreen(0);
   }
+  if (fail_window_mode_) return -1;
+  windowed = w;
   return 0;
 }
 int TestPlatform::ConfigureScreenMode(int w, int h, int bits, int refresh) {

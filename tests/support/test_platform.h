@@ -56,6 +56,8 @@ class TestPlatform : public platform::Platform {
   void CloseWindow() { closed_ = true; }
   void SetStartFails(bool fails) { start_fails_ = fails; }
   void Set3DFails(bool fails) { fail_3d_ = fails; }
+  // ChangeWindowMode answers -1 and the window keeps its mode.
+  void SetWindowModeFails(bool fails) { fail_window_mode_ = fails; }
   void SetScreenDepth(int bits) { depth_ = bits; }
   // Without it the video memory is 64 MiB with 48 free, or, while drawing
   // into a Graphics, what the real platform reports from it.
@@ -176,6 +178,7 @@ class TestPlatform : public platform::Platform {
   bool any_input_ = false;
   int any_input_calls_ = 0;
   bool active_ = true, closed_ = false, start_fails_ = false, fail_3d_ = false;
+  bool fail_window_mode_ = false;
   int depth_ = 16;
   int vram_total_ = 64 * 1024 * 1024, vram_free_ = 48 * 1024 * 1024;
   bool vram_set_ = false;

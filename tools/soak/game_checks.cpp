@@ -2,7 +2,9 @@
 
 #include <cstdio>
 
+#include "machine/reach_internal.h"
 #include "machine/reel_strips.h"
+#include "presentation/asset_table.h"
 
 namespace kirinuma::soak {
 
@@ -36,10 +38,60 @@ bool Completed(const machine::Machine& m, char out[5]) {
   return true;
 }
 
+constexpr int kLastBigRound = 15;
+
+// The BIG's music loops, by set: the background through round 14, then the
+// JAC loop. Between the BIG's games the one of its round may play on.
+struct BigLoops {
+  machine::MusicSetName set;
+  std::string_view background, jac;
+};
+constexpr BigLoops kBigLoops[] = {
+    {machine::MusicSetName::kBig, "nuvo_big_bg", "nuvo_big_jac"},
+    {machine::MusicSetName::kBigSp, "nuvo_bigsp_bg", "nuvo_bigsp_jac"},
+    {machine::MusicSetName::kSpBig, "Nuvo_SPBIG_BG", "Nuvo_SPBIG_JAC"},
+};
+
+// The one loop that may still play once a game and its payout are over.
+std::string_view LoopAllowedAfterAGame(const machine::MachineState& s) {
+  if (s.BigState != 1) return {};
+  for (const BigLoops& b : kBigLoops)
+    if (b.set == s.MusicSet) return s.BigRound == kLastBigRound ? b.jac : b.background;
+  return {};
+}
+
+bool PayoutOver(const machine::MachineState& s) {
+  return s.GamePayout == 0 || s.PaidCount == -1;
+}
+
+Performance PerformanceOf(const machine::MachineState& s, bool big_game) {
+  if (big_game) return Performance::kBigGame;
+  if (s.ReachPattern == 0) return Performance::kNoReach;
+  switch (machine::ReachFamilyOf(s.ReachPattern)) {
+    case machine::ReachFamily::kRock:
+      return Performance::kRock;
+    case machine::ReachFamily::kWhirlpool:
+      return Performance::kWhirlpool;
+    case machine::ReachFamily::kCutIn:
+      return Performance::kCutIn;
+    case machine::ReachFamily::kPlain:
+      break;
+  }
+  return Performance::kPlainReach;
+}
+
 }  // namespace
 
-GameChecks::GameChecks(const presentation::Game& game)
-    : money_put_in_(game.machine.state.Money), prev_big_state_(game.machine.state.BigState) {}
+const char* PerformanceName(Performance performance) {
+  constexpr const char* kNames[kPerformanceCount] = {
+      "BIG game", "no reach", "plain reach", "rock reach", "whirlpool reach", "cut-in reach"};
+  return kNames[static_cast<int>(performance)];
+}
+
+GameChecks::GameChecks(const presentation::Game& game, SoakPlatform& platform)
+    : money_put_in_(game.machine.state.Money),
+      prev_big_state_(game.machine.state.BigState),
+      platform_(platform) {}
 
 bool GameChecks::Fail(const std::string& what) {
   char where[96];
@@ -66,6 +118,7 @@ bool GameChecks::CheckCredit(const presentation::Game& game) {
 
 void GameChecks::GameStarted(const presentation::Game& game) {
   in_game_ = true;
+  escalated_ = hot_ = revived_ = false;
   ++games_;
   big_game_ = game.machine.state.BigState == 1;
   if (big_game_) ++big_games_;
@@ -111,6 +164,33 @@ bool GameChecks::GameEnded(const presentation::Game& game) {
   return true;
 }
 
+void GameChecks::NotePerformance(const presentation::Game& game) {
+  const machine::ReachState& r = game.machine.reach;
+  escalated_ = escalated_ || r.RockActive == 1 || r.WhirlpoolActive == 1 || r.CutInActive == 1;
+  hot_ = hot_ || r.ReachHot == 1;
+  revived_ = revived_ || r.RevivalActive == 1;
+}
+
+bool GameChecks::CheckSoundsLeft(const presentation::Game& game) {
+  const machine::MachineState& s = game.machine.state;
+  const Performance performance = PerformanceOf(s, big_game_);
+  const std::string_view allowed = LoopAllowedAfterAGame(s);
+  for (const presentation::AssetEntry& e : presentation::kSoundTable) {
+    if (e.slot < 0 || e.key == allowed || !platform_.Looping(game.assets.Sound[e.slot])) continue;
+    char what[160];
+    std::snprintf(what, sizeof what, "%s (pattern %d) over, and \"%.*s\" still loops",
+                  PerformanceName(performance), s.ReachPattern, static_cast<int>(e.key.size()),
+                  e.key.data());
+    return Fail(what);
+  }
+  const int p = static_cast<int>(performance);
+  coverage_.games[p] += 1;
+  coverage_.escalated[p] += escalated_;
+  coverage_.hot[p] += hot_;
+  coverage_.revivals += revived_;
+  return true;
+}
+
 bool GameChecks::AfterPass(const presentation::Game& game) {
   const machine::Machine& m = game.machine;
   // A game starts when the reels start; it ends when all three rest and the
@@ -118,10 +198,23 @@ bool GameChecks::AfterPass(const presentation::Game& game) {
   // keeps ReelsSpinning until the next pass).
   const bool reels_started = prev_spinning_ == 0 && m.reels.ReelsSpinning == 1;
   prev_spinning_ = m.reels.ReelsSpinning;
+  // A payout takes at most 15 steps from the game's end, the next start at
+  // least the bet and the lever animation after it.
+  if (sound_check_ != SoundCheck::kNone && reels_started)
+    return Fail("a game started before the last one's end and payout");
   if (!in_game_ && reels_started) {
     GameStarted(game);
   } else if (in_game_ && m.reels.ReelsAtRest == 3 && m.lever.StopButtonArming == 0) {
     if (!GameEnded(game)) return false;
+    sound_check_ = SoundCheck::kAwaitingEnd;
+  }
+  if (in_game_) NotePerformance(game);
+  // The end of the game takes the lever back; no new one comes in that pass.
+  if (sound_check_ == SoundCheck::kAwaitingEnd && m.lever.LeverAccepted == 0)
+    sound_check_ = SoundCheck::kAwaitingPayout;
+  if (sound_check_ == SoundCheck::kAwaitingPayout && PayoutOver(m.state)) {
+    sound_check_ = SoundCheck::kNone;
+    if (!CheckSoundsLeft(game)) return false;
   }
 
   const int big_state = m.state.BigState;

@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
   if (options.setting != 0) s.Setting = options.setting;
   game->controls.AutoPlay = 1;
 
-  soak::GameChecks checks(*game);
+  soak::GameChecks checks(*game, platform);
   const auto began = std::chrono::steady_clock::now();
   for (;;) {
     if (!presentation::RunPass(*game, platform)) {

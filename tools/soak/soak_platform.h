@@ -28,6 +28,12 @@ class SoakPlatform final : public testing::TestPlatform {
     return TestPlatform::QuerySoundPlaying(sound);
   }
 
+  // True while the sound plays and was started to loop.
+  bool Looping(int sound) {
+    return sound >= 0 && sound < kMaxHandles && ends_at_[sound] == kNever &&
+           TestPlatform::QuerySoundPlaying(sound) == 1;
+  }
+
  private:
   static constexpr int kOnce = 1;
   static constexpr int kMaxHandles = 4096;
