@@ -61,9 +61,10 @@ TEST_P(GoldenFrame, MatchesItsGolden) {
   unsigned seed = 0;
   ASSERT_TRUE(testing::DrawScene(scene, drawn, testing::GameFolder(), &error, &seed)) << error;
   if (seed != scene.seed) {
-    std::printf("scene %s: its seed %u no longer reaches it; seed %u does (the scene's table "
-                "can start there)\n",
-                scene.name, scene.seed, seed);
+    std::printf(
+        "scene %s: its seed %u no longer reaches it; seed %u does (the scene's table "
+        "can start there)\n",
+        scene.name, scene.seed, seed);
   }
   const std::string family = drawn.graphics.text().font_file().family;
   ASSERT_EQ(family, kGoldenFontFamily)
@@ -109,20 +110,34 @@ TEST_P(GoldenFrame, MatchesItsGolden) {
   else
     written = "the frame drawn now is " + fresh.string();
   if (!have) {
-    ADD_FAILURE() << "frame " << scene.name << ": no golden " << golden.string() << " ("
-                  << error << "); " << written << "; look at it, then run make bless";
+    ADD_FAILURE() << "frame " << scene.name << ": no golden " << golden.string() << " (" << error
+                  << "); " << written << "; look at it, then run make bless";
   } else if (!sized) {
     ADD_FAILURE() << "frame " << scene.name << ": the golden is " << stored.width << " x "
                   << stored.height << ", not 640 x 480; " << written;
   } else {
     const size_t i = static_cast<size_t>(first_y) * kScreenWidth + first_x;
     ADD_FAILURE() << "frame " << scene.name << " (" << scene.shows << ") differs from "
-                  << golden.string() << ": first at (" << first_x << ", " << first_y
-                  << "), golden " << Colour(stored.pixels[i]) << ", drawn " << Colour(frame[i])
-                  << "; " << differing << " pixels differ, within (" << left << ", " << top
-                  << ")-(" << right << ", " << bottom << "); " << written
+                  << golden.string() << ": first at (" << first_x << ", " << first_y << "), golden "
+                  << Colour(stored.pixels[i]) << ", drawn " << Colour(frame[i]) << "; " << differing
+                  << " pixels differ, within (" << left << ", " << top << ")-(" << right << ", "
+                  << bottom << "); " << written
                   << "; if the change is intended, look at it and run make bless";
   }
+}
+
+// A golden whose scene is gone would never be compared again.
+TEST(GoldenFrames, EveryStoredFrameBelongsToAScene) {
+  ASSERT_TRUE(fs::is_directory(GoldenDir())) << GoldenDir();
+  int stored = 0;
+  for (const fs::directory_entry& e : fs::directory_iterator(GoldenDir())) {
+    const std::string file = e.path().filename().string();
+    if (e.path().extension() != ".png" || file.ends_with(".new.png")) continue;
+    ++stored;
+    EXPECT_NE(testing::FindFrameScene(e.path().stem().string()), nullptr)
+        << file << " is no scene's golden frame: remove it";
+  }
+  EXPECT_EQ(stored, static_cast<int>(testing::FrameScenes().size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Scenes, GoldenFrame, ::testing::ValuesIn(testing::FrameScenes()),

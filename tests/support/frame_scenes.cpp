@@ -18,8 +18,9 @@ using presentation::Game;
 // of the pass included, so the frame-rate line reads 60.
 constexpr std::int64_t kPresentMicroseconds = 16'667 - presentation::kFrameSleepMs * 1000;
 constexpr int kPassesPerSecond = 60;
-// Far more than one game takes, lever to lever, on the scripted clock.
-constexpr int kPassesPerGame = 20 * kPassesPerSecond;
+// More than any one game takes, lever to lever, on the scripted clock: the
+// longest reaches run for some 15 seconds, a hit's fanfare follows.
+constexpr int kPassesPerGame = 60 * kPassesPerSecond;
 
 void Configure(TestPlatform& platform, unsigned seed) {
   platform.record = false;
@@ -41,8 +42,7 @@ machine::ReachFamily Family(const Game& g) {
 }
 // The bottom reel has come to rest and the middle reel plays the reach.
 bool InReach(const Game& g) {
-  return Pattern(g) != 0 && g.machine.reels.ReelsSpinning == 1 &&
-         g.machine.reels.ReelsAtRest == 2;
+  return Pattern(g) != 0 && g.machine.reels.ReelsSpinning == 1 && g.machine.reels.ReelsAtRest == 2;
 }
 bool HasBubbles(int p) {
   return (p >= 10 && p <= 19) || (p >= 31 && p <= 34);
@@ -68,21 +68,26 @@ bool StillAfter(ScenePlay& p, int passes, const std::function<bool(const Game&)>
   return p.Passes(passes) && holds(p.game);
 }
 
-// The BIG's `round` while its reels spin, its scene counter past `at`.
+// A game of the BIG's `round`: its reels started, the player waits before
+// the stops until the scene's counter has reached `at`.
 bool InRoundScene(ScenePlay& p, int round, const int machine::DisplayCounters::*counter, int at) {
   HitAtTheNextLever(p.game);
-  return PlayUntil(
-      p,
-      [=](const Game& g) {
-        return State(g).BigState == 1 && State(g).BigRound == round &&
-               g.machine.reels.ReelsSpinning == 1 && g.machine.display.*counter >= at;
-      },
-      40);
+  auto spinning = [=](const Game& g) {
+    return State(g).BigState == 1 && State(g).BigRound == round &&
+           g.machine.reels.ReelsSpinning == 1;
+  };
+  if (!PlayUntil(p, spinning, 40)) return false;
+  p.LetGo();
+  return p.PassesUntil(
+      [=](const Game& g) { return spinning(g) && g.machine.display.*counter >= at; },
+      kPassesPerGame);
 }
 
 bool TheEnding(ScenePlay& p, bool mode_one) {
   HitAtTheNextLever(p.game);
-  if (!PlayUntil(p, [](const Game& g) { return State(g).BigState == 2; }, 40)) return false;
+  if (!PlayUntil(
+          p, [](const Game& g) { return State(g).BigState == 2; }, 40))
+    return false;
   if ((State(p.game).Mode == 1) != mode_one) return false;
   // A second into the ending picture's animation.
   return StillAfter(p, kPassesPerSecond, [](const Game& g) { return State(g).BigState == 2; });
@@ -95,23 +100,22 @@ std::vector<FrameScene> MakeScenes() {
                "normal play before the first game: the scrolling background, a swimmer, the three "
                "reels at rest, the cabinet's counters at 0, the panel and the help line",
                1, [](ScenePlay& p) { return p.Passes(3 * kPassesPerSecond); }});
-  s.push_back({"reels-spinning",
-               "credits bought with F1, the lever pulled with Up: the reels at full speed, the "
-               "roulette digits running, three bet lamps lit",
-               1, [](ScenePlay& p) {
-                 if (!p.HoldF1()) return false;
-                 if (!p.PassesUntil([](const Game& g) { return State(g).Credit >= 3; },
-                                    10 * kPassesPerSecond))
-                   return false;
-                 if (!p.PullLever()) return false;
-                 if (!p.PassesUntil(
-                         [](const Game& g) { return g.machine.reels.ReelsSpinning == 1; },
-                         5 * kPassesPerSecond))
-                   return false;
-                 return StillAfter(p, kPassesPerSecond / 2, [](const Game& g) {
-                   return g.machine.reels.ReelsAtRest == 0;
-                 });
-               }});
+  s.push_back(
+      {"reels-spinning",
+       "credits bought with F1, the lever pulled with Up: the reels at full speed, the "
+       "roulette digits running, three bet lamps lit",
+       1, [](ScenePlay& p) {
+         if (!p.HoldF1()) return false;
+         if (!p.PassesUntil([](const Game& g) { return State(g).Credit >= 3; },
+                            10 * kPassesPerSecond))
+           return false;
+         if (!p.PullLever()) return false;
+         if (!p.PassesUntil([](const Game& g) { return g.machine.reels.ReelsSpinning == 1; },
+                            5 * kPassesPerSecond))
+           return false;
+         return StillAfter(p, kPassesPerSecond / 2,
+                           [](const Game& g) { return g.machine.reels.ReelsAtRest == 0; });
+       }});
   s.push_back({"plain-reach",
                "a plain reach on both diagonals: the middle reel sliding slowly under the "
                "stopped top and bottom reels",
@@ -134,7 +138,7 @@ std::vector<FrameScene> MakeScenes() {
   s.push_back({"fish-school-columns",
                "the fish school of a hit's reach in its rare form: the \"en-ebig\" columns "
                "crossing the whole screen, over the cabinet, with the second school",
-               1, [](ScenePlay& p) {
+               11, [](ScenePlay& p) {
                  HitAtTheNextLever(p.game);
                  return PlayUntil(
                      p,
@@ -145,25 +149,24 @@ std::vector<FrameScene> MakeScenes() {
                      },
                      1);
                }});
-  s.push_back({"rock-top",
-               "the rock of pattern 38 risen to its top, standing out of the window over the "
-               "cabinet's upper part (the mode set to 3 before the lever: this pattern comes "
-               "only in modes 3 and 4)",
-               1, [](ScenePlay& p) {
-                 p.game.machine.state.Mode = 3;
-                 HitAtTheNextLever(p.game);
-                 return PlayUntil(
-                     p,
-                     [](const Game& g) { return Pattern(g) == 38 && g.display.RockHeight == 500; },
-                     1);
-               }});
+  s.push_back(
+      {"rock-top",
+       "the rock of pattern 38 risen to its top, taller than the window, which shows its "
+       "lower part, in the green of mode 3 (the mode set to 3 before the lever: the "
+       "pattern comes only in modes 3 and 4)",
+       79, [](ScenePlay& p) {
+         p.game.machine.state.Mode = 3;
+         HitAtTheNextLever(p.game);
+         return PlayUntil(
+             p, [](const Game& g) { return Pattern(g) == 38 && g.display.RockHeight == 500; }, 1);
+       }});
   s.push_back({"whirlpool", "a whirlpool reach: the whirlpool turning over the window", 1,
                [](ScenePlay& p) {
                  auto whirl = [](const Game& g) { return g.machine.reach.WhirlpoolActive == 1; };
                  return PlayUntil(p, whirl, 600) && StillAfter(p, kPassesPerSecond, whirl);
                }});
-  s.push_back({"cut-in", "a cut-in reach: the cut-in sheet come down and standing in the window",
-               1, [](ScenePlay& p) {
+  s.push_back({"cut-in", "a cut-in reach: the cut-in sheet come down and standing in the window", 1,
+               [](ScenePlay& p) {
                  return PlayUntil(
                      p,
                      [](const Game& g) {
@@ -185,23 +188,22 @@ std::vector<FrameScene> MakeScenes() {
                      },
                      1);
                }});
-  s.push_back({"cut-in-lost", "a cut-in reach lost: its lost picture sliding down out of the window",
-               1, [](ScenePlay& p) {
-                 return PlayUntil(
-                     p,
-                     [](const Game& g) {
-                       return Family(g) == machine::ReachFamily::kCutIn &&
-                              State(g).BonusWonStage == 0 && g.machine.reach.CutInActive == 0 &&
-                              g.machine.reels.ReelsAtRest == 3 &&
-                              g.machine.display.CutInSlide >= 760 &&
-                              g.machine.display.CutInSlide <= 800;
-                     },
-                     600);
-               }});
+  s.push_back(
+      {"cut-in-lost", "a cut-in reach lost: its lost picture sliding down out of the window", 1,
+       [](ScenePlay& p) {
+         return PlayUntil(
+             p,
+             [](const Game& g) {
+               return Family(g) == machine::ReachFamily::kCutIn && State(g).BonusWonStage == 0 &&
+                      g.machine.reach.CutInActive == 0 && g.machine.reels.ReelsAtRest == 3 &&
+                      g.machine.display.CutInSlide >= 760 && g.machine.display.CutInSlide <= 800;
+             },
+             600);
+       }});
   s.push_back({"revival",
                "the revival: a hit on an even number turned round, \"en-kairyu\" over the whole "
                "window while all three reels spin again",
-               1, [](ScenePlay& p) {
+               9, [](ScenePlay& p) {
                  HitAtTheNextLever(p.game);
                  return PlayUntil(
                      p,
@@ -235,21 +237,24 @@ std::vector<FrameScene> MakeScenes() {
                  };
                  return PlayUntil(p, idle, 1) && StillAfter(p, kPassesPerSecond / 4, idle);
                }});
-  s.push_back({"big-round-1", "a BIG game of round 1 (and 7, 13): its scene", 1,
-               [](ScenePlay& p) { return InRoundScene(p, 1, &DC::SceneRun1, 300); }});
+  // The round scenes, each at a moment its sprites are in the window.
+  s.push_back({"big-round-1",
+               "a BIG game of round 1 (and 7, 13), the stops not yet pressed: "
+               "its two fish crossing",
+               1, [](ScenePlay& p) { return InRoundScene(p, 1, &DC::SceneRun1, 600); }});
   s.push_back({"big-round-2", "a BIG game of round 2 (and 8, 14): its scene over \"bg2\"", 1,
-               [](ScenePlay& p) { return InRoundScene(p, 2, &DC::SceneRun2, 200); }});
+               [](ScenePlay& p) { return InRoundScene(p, 2, &DC::SceneRun2, 600); }});
   s.push_back({"big-round-3", "a BIG game of round 3 (and 9): its scene over the panorama", 1,
-               [](ScenePlay& p) { return InRoundScene(p, 3, &DC::SceneRun2, 200); }});
+               [](ScenePlay& p) { return InRoundScene(p, 3, &DC::SceneRun2, 600); }});
   s.push_back({"big-round-4", "a BIG game of round 4 (and 10): its scene over \"bg2\"", 1,
-               [](ScenePlay& p) { return InRoundScene(p, 4, &DC::SceneRun2, 200); }});
-  s.push_back({"big-round-5", "a BIG game of round 5 (and 11): the sprites going down and right",
-               1, [](ScenePlay& p) { return InRoundScene(p, 5, &DC::SceneRun5, 300); }});
+               [](ScenePlay& p) { return InRoundScene(p, 4, &DC::SceneRun2, 600); }});
+  s.push_back({"big-round-5", "a BIG game of round 5 (and 11): the sprites going down and right", 1,
+               [](ScenePlay& p) { return InRoundScene(p, 5, &DC::SceneRun5, 300); }});
   s.push_back({"big-round-6", "a BIG game of round 6 (and 12): the sprites going up and left", 1,
                [](ScenePlay& p) { return InRoundScene(p, 6, &DC::SceneRun5, 300); }});
   s.push_back({"big-round-15", "a BIG game of round 15, the last: its scene over the panorama", 1,
-               [](ScenePlay& p) { return InRoundScene(p, 15, &DC::SceneRun15, 300); }});
-  s.push_back({"ending-mode-1", "the BIG's end in mode 1: the ending picture \"en-mata\" alone", 1,
+               [](ScenePlay& p) { return InRoundScene(p, 15, &DC::SceneRun15, 800); }});
+  s.push_back({"ending-mode-1", "the BIG's end in mode 1: the ending picture \"en-mata\" alone", 2,
                [](ScenePlay& p) { return TheEnding(p, true); }});
   s.push_back({"ending-other-mode",
                "the BIG's end in modes 2 to 4: the ending picture \"en-onem\" alone", 1,
@@ -268,7 +273,10 @@ std::vector<FrameScene> MakeScenes() {
   s.push_back({"display-switch",
                "the pass of Ctrl+F7 (window to full screen): every picture released, the texts "
                "drawn onto the frame shown before",
-               1, [](ScenePlay& p) { return p.Passes(kPassesPerSecond) && p.HoldCtrlF(7); }});
+               1, [](ScenePlay& p) {
+                 // The frame shown before is the one the texts are drawn onto.
+                 return p.Passes(kPassesPerSecond) && p.HoldCtrlF(7, true);
+               }});
   s.push_back({"after-display-switch",
                "the first frame after Ctrl+F7: every picture loaded again, the game as before", 1,
                [](ScenePlay& p) {
@@ -290,6 +298,12 @@ void ScenePlay::PlayerKeys() {
   const bool buy = !f1_down_ && s.Credit <= 2 && s.PurchaseRunning == 0 && s.Money >= 1000;
   f1_down_ = buy;
   platform.SetKey(key::kF1, buy);
+}
+
+void ScenePlay::LetGo() {
+  holding_space_ = f1_down_ = false;
+  platform.SetKey(key::kSpace, false);
+  platform.SetKey(key::kF1, false);
 }
 
 bool ScenePlay::Pass(bool drawn) {
@@ -314,10 +328,10 @@ bool ScenePlay::PassesUntil(const std::function<bool(const Game&)>& holds, int m
   return false;
 }
 
-bool ScenePlay::HoldCtrlF(int f) {
+bool ScenePlay::HoldCtrlF(int f, bool drawn) {
   platform.SetKey(key::kCtrlLeft, true);
   platform.SetKey(key::kF1 + f - 1, true);
-  const bool going = Pass();
+  const bool going = Pass(drawn);
   platform.SetKey(key::kF1 + f - 1, false);
   platform.SetKey(key::kCtrlLeft, false);
   return going;

@@ -40,9 +40,9 @@ class ScenePlay {
   // Passes until the state holds (tested after each pass), at most
   // max_passes of them; false when it never did.
   bool PassesUntil(const std::function<bool(const presentation::Game&)>& holds, int max_passes);
-  // Ctrl and the F key (1..8) held for one pass and let go: the key acts in
-  // the next pass.
-  bool HoldCtrlF(int f);
+  // Ctrl and the F key (1..8) held for one pass (drawn for real when asked)
+  // and let go: the key acts in the next pass.
+  bool HoldCtrlF(int f, bool drawn = false);
   // F1 alone, held for one pass and let go.
   bool HoldF1();
   // Autoplay on (Ctrl+F8), from the next pass.
@@ -53,6 +53,8 @@ class ScenePlay {
   // then each stop, as soon as the machine takes them), buying credits with
   // F1 whenever they run out.
   void HoldSpace() { holding_space_ = true; }
+  // Space and F1 let go: the machine waits.
+  void LetGo();
 
  private:
   void PlayerKeys();
