@@ -149,6 +149,7 @@ class TestPlatform : public platform::Platform {
   int DrawText(int x, int y, int color, std::string_view text) override;
   int ChangeDefaultFontHeight(int pixels) override;
   int ChangeDefaultFontWeight(int thickness) override;
+  bool DrawsTexts() const override { return record || graphics_ != nullptr; }
   int LoadSoundFile(const char* path) override;
   int StartSound(int sound, int mode, int from_start) override;
   int HaltSound(int sound) override;
