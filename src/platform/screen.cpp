@@ -164,6 +164,40 @@ void TintPixels(const std::uint16_t* src, std::uint16_t* out, size_t n,
   }
 }
 
+// A gap shorter than this stays inside its span: passing over it in the
+// span's row loop costs less than a span of its own.
+constexpr int kSpanGap = 32;
+
+// The spans of the pixels for which drawn(i) holds, i the pixel's index;
+// as_is(i): it is drawn as it is.
+template <typename Drawn, typename AsIs>
+PictureSpans FindSpans(int width, int height, Drawn drawn, AsIs as_is) {
+  PictureSpans out;
+  out.rows.reserve(static_cast<size_t>(height) + 1);
+  for (int y = 0; y < height; ++y) {
+    const size_t row_first = out.spans.size();
+    out.rows.push_back(static_cast<std::uint32_t>(row_first));
+    const size_t at = static_cast<size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      if (!drawn(at + x)) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      bool solid = true;
+      for (; x < width && drawn(at + x); ++x) solid = solid && as_is(at + x);
+      if (out.spans.size() > row_first && begin - out.spans.back().end < kSpanGap) {
+        out.spans.back().end = x;
+        out.spans.back().solid = false;
+      } else {
+        out.spans.push_back({begin, x, solid});
+      }
+    }
+  }
+  out.rows.push_back(static_cast<std::uint32_t>(out.spans.size()));
+  return out;
+}
+
 }  // namespace
 
 std::int64_t Picture::Bytes() const {
@@ -193,6 +227,16 @@ Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
     if (std::all_of(p.alpha.begin(), p.alpha.end(), [](std::uint8_t a) { return a == 255; })) {
       p.alpha.clear();
     }
+  }
+  const std::uint8_t* alpha = p.alpha.empty() ? nullptr : p.alpha.data();
+  auto opaque = [alpha](size_t i) { return alpha == nullptr || alpha[i] == 255; };
+  p.keyed_spans = FindSpans(
+      p.width, p.height,
+      [&p, alpha](size_t i) { return p.pixels[i] != p.key && (alpha == nullptr || alpha[i] != 0); },
+      opaque);
+  if (alpha != nullptr) {
+    p.opaque_spans = FindSpans(
+        p.width, p.height, [alpha](size_t i) { return alpha[i] != 0; }, opaque);
   }
   return p;
 }
@@ -283,23 +327,44 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
     return;
   }
   const int n = area.right - area.left;
-  const size_t first =
-      static_cast<size_t>(src_top + cut_y) * picture.width + static_cast<size_t>(src_left + cut_x);
+  const int column = static_cast<int>(src_left) + cut_x;
+  const int first_row = static_cast<int>(src_top) + cut_y;
   const bool blended = !picture.alpha.empty() || blend_ != 255;
   const std::uint16_t* tinted = tinted_ ? TintedPixels(picture) : nullptr;
+  // Without alpha an opaque draw changes every pixel of the part.
+  const PictureSpans* spans = keyed                   ? &picture.keyed_spans
+                              : picture.alpha.empty() ? nullptr
+                                                      : &picture.opaque_spans;
   for (int row = area.top; row < area.bottom; ++row) {
-    const size_t at = first + static_cast<size_t>(row - area.top) * picture.width;
+    const int picture_row = first_row + (row - area.top);
+    const size_t at = static_cast<size_t>(picture_row) * picture.width + column;
     std::uint16_t* dst = target_row(row) + area.left;
     const std::uint16_t* own = picture.pixels.data() + at;
     const std::uint16_t* src = tinted_ ? tinted + at : own;
-    if (blended) {
-      BlendSource s{src,    own,   picture.alpha.empty() ? nullptr : picture.alpha.data() + at,
-                    blend_, keyed, picture.key};
-      BlendPictureRow(dst, s, n);
-    } else if (keyed) {
-      KeyedRow(dst, src, own, picture.key, n);
-    } else {
-      std::memcpy(dst, src, static_cast<size_t>(n) * sizeof *dst);
+    const std::uint8_t* alpha = picture.alpha.empty() ? nullptr : picture.alpha.data() + at;
+    // Columns [from, from + count) of the part; solid: drawn as they are.
+    auto draw = [&](int from, int count, bool solid) {
+      if (blended && !(solid && blend_ == 255)) {
+        BlendSource s{src + from, own + from, alpha ? alpha + from : nullptr,
+                      blend_,     keyed,      picture.key};
+        BlendPictureRow(dst + from, s, count);
+      } else if (keyed && !solid) {
+        KeyedRow(dst + from, src + from, own + from, picture.key, count);
+      } else {
+        std::memcpy(dst + from, src + from, static_cast<size_t>(count) * sizeof *dst);
+      }
+    };
+    if (spans == nullptr) {
+      draw(0, n, true);
+      continue;
+    }
+    const PictureSpan* span = spans->spans.data() + spans->rows[picture_row];
+    const PictureSpan* end = spans->spans.data() + spans->rows[picture_row + 1];
+    span =
+        std::upper_bound(span, end, column, [](int c, const PictureSpan& s) { return c < s.end; });
+    for (; span != end && span->begin < column + n; ++span) {
+      const int from = std::max(span->begin, column), to = std::min(span->end, column + n);
+      draw(from - column, to - from, span->solid);
     }
   }
 }

@@ -16,6 +16,23 @@ namespace kirinuma::platform {
 inline constexpr int kScreenWidth = 640;
 inline constexpr int kScreenHeight = 480;
 
+// Where in one row of a picture a draw can change the screen, [begin, end)
+// in the picture's columns: the pictures are mostly key colour or clear, and
+// the draws pass over the rest. Solid spans hold only pixels drawn as they
+// are (not the key, fully opaque); short gaps are kept inside a span, which
+// is then not solid.
+struct PictureSpan {
+  std::int32_t begin = 0, end = 0;
+  bool solid = false;
+};
+
+// The spans of every row, in one list: row y's are spans[rows[y]] to
+// spans[rows[y + 1]].
+struct PictureSpans {
+  std::vector<PictureSpan> spans;
+  std::vector<std::uint32_t> rows;
+};
+
 // A picture in the screen's format, ready to draw with no conversion.
 struct Picture {
   int width = 0;
@@ -23,10 +40,17 @@ struct Picture {
   std::vector<std::uint16_t> pixels;  // RGB565
   std::vector<std::uint8_t> alpha;    // opacity per pixel; empty when fully opaque
   std::uint16_t key = 0;              // the key colour; no other pixel has this value
+  // Keyed draws: the pixels not of the key colour and not clear. Opaque
+  // draws of a picture with alpha: the pixels not clear (without alpha an
+  // opaque draw changes every pixel).
+  PictureSpans keyed_spans;
+  PictureSpans opaque_spans;
   // The pixels under the tint they were last drawn with, made at the first
   // tinted draw, so that a tint held frame after frame costs nothing more.
   mutable std::vector<std::uint16_t> tinted;
   mutable std::uint32_t tinted_levels = 0;
+  // The pixels, alpha and tinted copy (the spans, a few bytes a row, are
+  // bookkeeping and not counted).
   std::int64_t Bytes() const;
 };
 
