@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "memcpy_reference.h"
 #include "platform/graphics.h"
 #include "platform/image_decode.h"
 #include "platform/text_renderer.h"
@@ -217,18 +218,13 @@ void BM_BusiestNormalFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestNormalFrame)->Unit(benchmark::kMicrosecond);
 
-// The reference: the same number of bytes copied by memcpy, from a buffer
-// as large as the bytes into one screen's worth, round and round.
+// The reference: the same number of bytes copied by memcpy.
 void TimeMemcpy(benchmark::State& state, BusiestFrame& frame) {
   const size_t bytes = static_cast<size_t>(frame.bytes());
   std::vector<std::uint8_t> from(bytes, 1),
       to(static_cast<size_t>(kScreenWidth) * kScreenHeight * 2);
   TimeDraws(state, frame, [&](testing::DrawnGame&) {
-    for (size_t done = 0; done < bytes;) {
-      const size_t n = std::min(to.size(), bytes - done);
-      std::memcpy(to.data(), from.data() + done, n);
-      done += n;
-    }
+    bench::CopyRoundAndRound(from, to);
     benchmark::DoNotOptimize(to.data());
   });
   state.counters["bytes"] = static_cast<double>(bytes);
@@ -283,11 +279,7 @@ void FrameAgainstMemcpy(benchmark::State& state, BusiestFrame& frame) {
     benchmark::DoNotOptimize(frame.drawn.graphics.BackPixels());
     benchmark::ClobberMemory();
     const auto t1 = Clock::now();
-    for (size_t done = 0; done < bytes;) {
-      const size_t n = std::min(to.size(), bytes - done);
-      std::memcpy(to.data(), from.data() + done, n);
-      done += n;
-    }
+    bench::CopyRoundAndRound(from, to);
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
     const auto t2 = Clock::now();

@@ -231,32 +231,37 @@ TEST(ScreenBlit, AlphaMaskBlendsInEveryDraw) {
   }
 }
 
+// How a test draws: with the picture's mask or without, keyed or opaque, at
+// a blend level (0 plain), under a tint or not; over rows of grey.
+struct DrawMode {
+  const char* name;
+  bool mask;
+  int keyed, blend;
+  bool tint;
+};
+
+void SetUpGreyRows(Graphics& g, const DrawMode& m, int rows) {
+  g.AdoptImage(Image(kScreenWidth, rows, std::vector<std::uint16_t>(rows * kScreenWidth, kGrey)));
+  g.BlitImage(0, 0, 1, 0);
+  if (m.blend != 0) g.SelectBlendMode(1, m.blend);
+  if (m.tint) g.SetTintLevels(200, 99, 255);
+}
+
 TEST(ScreenBlit, WideRowsDrawAsTheirPixelsDoAlone) {
   // Rows of eight and more pixels go through the vector loops; each of their
   // pixels must come out as the same pixel drawn alone (checked above).
   const std::uint16_t colours[] = {kRed, kBlack, 0x1234, kWhite, 0xABCD, kBlue, kBlack};
   const std::uint8_t opacities[] = {255, 90, 0, 128, 200, 255, 13};
   constexpr int kWide = 45;
-  struct Mode {
-    const char* name;
-    bool mask;
-    int keyed, blend;
-    bool tint;
-  };
-  const Mode modes[] = {
+  const DrawMode modes[] = {
       {"opaque", false, 0, 0, false},    {"keyed", false, 1, 0, false},
       {"blend", false, 0, 160, false},   {"keyed blend", false, 1, 160, false},
       {"mask", true, 0, 0, false},       {"keyed mask blend", true, 1, 77, false},
       {"tint keyed", false, 1, 0, true}, {"tint mask blend", true, 0, 160, true},
   };
-  for (const Mode& m : modes) {
+  for (const DrawMode& m : modes) {
     SCOPED_TRACE(m.name);
-    auto set_up = [&](Graphics& g) {
-      g.AdoptImage(Image(kScreenWidth, 2, std::vector<std::uint16_t>(2 * kScreenWidth, kGrey)));
-      g.BlitImage(0, 0, 1, 0);
-      if (m.blend != 0) g.SelectBlendMode(1, m.blend);
-      if (m.tint) g.SetTintLevels(200, 99, 255);
-    };
+    auto set_up = [&](Graphics& g) { SetUpGreyRows(g, m, 2); };
     std::vector<std::uint16_t> row;
     std::vector<std::uint8_t> alpha;
     for (int i = 0; i < kWide; ++i) {
@@ -353,13 +358,7 @@ TEST(ScreenBlit, PartsOfMostlyKeyAndClearPicturesDrawAsTheirPixelsDoAlone) {
     }
     drawn = !drawn;
   }
-  struct Mode {
-    const char* name;
-    bool mask;
-    int keyed, blend;
-    bool tint;
-  };
-  const Mode modes[] = {
+  const DrawMode modes[] = {
       {"keyed", false, 1, 0, false},      {"keyed blend", false, 1, 160, false},
       {"mask", true, 0, 0, false},        {"keyed mask", true, 1, 0, false},
       {"mask blend", true, 0, 99, false}, {"tint keyed mask", true, 1, 0, true},
@@ -369,14 +368,9 @@ TEST(ScreenBlit, PartsOfMostlyKeyAndClearPicturesDrawAsTheirPixelsDoAlone) {
   };
   const Part parts[] = {{0, 0, kW, kH}, {1, 1, 37, 2},  {17, 0, 90, 3}, {40, 2, 200, 5},
                         {63, 0, 64, 1}, {149, 0, 1, 3}, {-5, -1, 30, 3}};
-  for (const Mode& m : modes) {
+  for (const DrawMode& m : modes) {
     SCOPED_TRACE(m.name);
-    auto set_up = [&](Graphics& g) {
-      g.AdoptImage(Image(kScreenWidth, 8, std::vector<std::uint16_t>(8 * kScreenWidth, kGrey)));
-      g.BlitImage(0, 0, 1, 0);
-      if (m.blend != 0) g.SelectBlendMode(1, m.blend);
-      if (m.tint) g.SetTintLevels(200, 99, 255);
-    };
+    auto set_up = [&](Graphics& g) { SetUpGreyRows(g, m, 8); };
     for (const Part& part : parts) {
       SCOPED_TRACE(::testing::Message()
                    << "part " << part.sx << ", " << part.sy << ", " << part.w << " x " << part.h);
