@@ -215,8 +215,8 @@ std::vector<FrameScene> MakeScenes() {
                      1);
                }});
   s.push_back({"bonus-won",
-               "the bonus won, during the fanfare: the logo come down, the lucky pictures, the "
-               "winning symbol crossing and the reels fallen out of the window",
+               "the bonus won, during the fanfare: the logo come down, the lucky pictures and the "
+               "reels fallen almost out of the window",
                1, [](ScenePlay& p) {
                  HitAtTheNextLever(p.game);
                  return PlayUntil(

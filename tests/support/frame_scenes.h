@@ -73,7 +73,7 @@ struct FrameScene {
   std::function<bool(ScenePlay&)> play;
 };
 
-// Every scene, in the order the issue of states lists them.
+// Every scene, from normal play at rest to the pass of a display switch.
 const std::vector<FrameScene>& FrameScenes();
 const FrameScene* FindFrameScene(std::string_view name);
 
