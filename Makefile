@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build game test run sanitize clean
+.PHONY: all deps configure build game test run sanitize fuzz clean
 
 all: build
 
@@ -28,6 +28,7 @@ REALTIME_TESTS := ^(PlaybackTest|SoundsHeard|SdlWindowTest|ProgramTest)\.
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E '$(REALTIME_TESTS)'
 	@cd $(BUILD) && ctest --output-on-failure --timeout 600 -R '$(REALTIME_TESTS)'
+	@bash scripts/fuzz --smoke
 
 # In the foreground, in the game folder: the game reads its files by paths
 # relative to the working directory.
@@ -48,5 +49,10 @@ sanitize: deps
 	@cd $(BUILD)-asan && ctest --output-on-failure -j $(JOBS) --timeout 900 -E '$(REALTIME_TESTS)'
 	@cd $(BUILD)-asan && ctest --output-on-failure --timeout 900 -R '$(REALTIME_TESTS)'
 
+# Every loader fuzzer for FUZZ_SECONDS each, in build-fuzz/ with clang.
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@bash scripts/fuzz $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD) $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-asan build-fuzz

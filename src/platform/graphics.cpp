@@ -1,6 +1,7 @@
 #include "platform/graphics.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "platform/image_store.h"
@@ -21,6 +22,7 @@ struct Graphics::Impl {
   Screen screen;
   ImageStore images;
   TextRenderer text;
+  std::string load_error;
 };
 
 Graphics::Graphics() : impl_(std::make_unique<Impl>()) {}
@@ -45,7 +47,12 @@ int Graphics::SetKeyColor(int red, int green, int blue) {
 }
 
 int Graphics::LoadImageFile(const char* path) {
-  return impl_->images.Load(path);
+  impl_->load_error.clear();
+  return impl_->images.Load(path, &impl_->load_error);
+}
+
+const char* Graphics::LastLoadError() const {
+  return impl_->load_error.c_str();
 }
 
 int Graphics::ReleaseAllImages() {

@@ -31,6 +31,7 @@ class Graphics {
   int MakeScreenColor(int red, int green, int blue);
   int SetKeyColor(int red, int green, int blue);
   int LoadImageFile(const char* path);
+  const char* LastLoadError() const;
   int ReleaseAllImages();
   int BlitImage(int x, int y, int image, int keyed);
   int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,

@@ -3,94 +3,87 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
+#include <system_error>
+
+#include "platform/picture_header.h"
 
 namespace kirinuma::platform {
 namespace {
 
-// Far beyond any picture of the game; keeps a hostile header from making us
-// allocate gigabytes.
-constexpr long long kMaxPixels = 1LL << 26;
-constexpr int kMaxSide = 32768;
+namespace fs = std::filesystem;
 
 struct SurfaceDeleter {
   void operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
 };
 using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
-}
-std::uint32_t Be32(const std::uint8_t* p) {
-  return (std::uint32_t{p[0]} << 24) | (p[1] << 16) | (p[2] << 8) | p[3];
+struct RwCloser {
+  void operator()(SDL_RWops* rw) const { SDL_RWclose(rw); }
+};
+
+std::string SizeText(long long width, long long height) {
+  return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// The decoders trust the sizes a header claims and allocate by them; a
-// damaged BMP or PNG header is refused before they see it.
-bool HeaderIsSane(SDL_RWops* file) {
-  std::uint8_t h[32] = {};
-  const size_t got = SDL_RWread(file, h, 1, sizeof h);
-  SDL_RWseek(file, 0, RW_SEEK_SET);
-  if (got >= 2 && h[0] == 'B' && h[1] == 'M') {
-    if (got < 26) return false;
-    const std::uint32_t header = Le32(h + 14);
-    if (header == 12) return true;  // the old OS/2 header: 16-bit sizes, harmless
-    if (header < 40 || header > 124 || got < 30) return false;
-    const long long w = static_cast<std::int32_t>(Le32(h + 18));
-    const long long ht = static_cast<std::int32_t>(Le32(h + 22));
-    const int bits = h[28] | (h[29] << 8);
-    return w > 0 && w <= kMaxSide && ht != 0 && ht >= -kMaxSide && ht <= kMaxSide &&
-           (bits == 1 || bits == 2 || bits == 4 || bits == 8 || bits == 16 || bits == 24 ||
-            bits == 32);
-  }
-  static const std::uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  if (got >= 8 && std::memcmp(h, kPng, 8) == 0) {
-    if (got < 24) return false;
-    const std::uint32_t w = Be32(h + 16), ht = Be32(h + 20);
-    return w > 0 && w <= kMaxSide && ht > 0 && ht <= kMaxSide;
-  }
-  return true;
-}
-
-// Decodes by content only: no type hint, so the extension never matters.
+// Decodes by content only, so the extension never matters, and only as BMP,
+// PNG or JPEG: the library's other decoders stay out of reach of whatever
+// file lies in a picture's place. The size comes from the header first.
 SurfacePtr LoadRgba(const char* path, std::string* error) {
-  SDL_RWops* file = SDL_RWFromFile(path, "rb");
-  if (file == nullptr) {
-    *error = std::string("cannot open ") + path;
+  std::error_code ec;
+  const fs::file_status status = fs::status(path, ec);
+  if (status.type() == fs::file_type::not_found) {
+    *error = "no such file";
     return nullptr;
   }
-  if (!HeaderIsSane(file)) {
-    SDL_RWclose(file);
-    *error = std::string("damaged picture header in ") + path;
+  if (!ec && !fs::is_regular_file(status)) {
+    *error = "not a regular file";
     return nullptr;
   }
-  // Only the three formats pictures come in; the other decoders of the
-  // library stay out of reach of whatever file lies in a picture's place.
-  SDL_Surface* (*decode)(SDL_RWops*) = IMG_isBMP(file)   ? IMG_LoadBMP_RW
-                                       : IMG_isPNG(file) ? IMG_LoadPNG_RW
-                                       : IMG_isJPG(file) ? IMG_LoadJPG_RW
-                                                         : nullptr;
-  if (decode == nullptr) {
-    SDL_RWclose(file);
-    *error = std::string("not a BMP, PNG or JPEG picture: ") + path;
+  std::FILE* fp = std::fopen(path, "rb");
+  if (fp == nullptr) {
+    *error = std::strerror(errno);
     return nullptr;
   }
-  SurfacePtr decoded(decode(file));
-  SDL_RWclose(file);
+  std::unique_ptr<SDL_RWops, RwCloser> file(SDL_RWFromFP(fp, SDL_TRUE));
+  if (!file) {
+    std::fclose(fp);
+    *error = std::string("cannot read: ") + SDL_GetError();
+    return nullptr;
+  }
+  PictureHeader header;
+  if (!ReadPictureHeader(file.get(), &header, error)) return nullptr;
+  if (header.width <= 0 || header.height <= 0) {
+    *error = "unsupported picture size: " + SizeText(header.width, header.height);
+    return nullptr;
+  }
+  if (header.width > kMaxPicturePixels / header.height) {
+    *error = "picture too large: " + SizeText(header.width, header.height);
+    return nullptr;
+  }
+  SDL_Surface* (*decode)(SDL_RWops*) = header.format == PictureFormat::kBmp   ? IMG_LoadBMP_RW
+                                       : header.format == PictureFormat::kPng ? IMG_LoadPNG_RW
+                                                                              : IMG_LoadJPG_RW;
+  SDL_ClearError();
+  SurfacePtr decoded(decode(file.get()));
   if (!decoded) {
-    *error = std::string("cannot decode ") + path + ": " + SDL_GetError();
+    const char* why = SDL_GetError();
+    *error = *why != '\0' ? std::string("damaged picture: ") + why : "damaged picture";
     return nullptr;
   }
-  if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxSide || decoded->h > kMaxSide ||
-      static_cast<long long>(decoded->w) * decoded->h > kMaxPixels) {
-    *error = std::string("unsupported picture size in ") + path;
+  // The decoder's own idea of the size, should it ever differ from the header's.
+  if (decoded->w <= 0 || decoded->h <= 0 || decoded->w > kMaxPicturePixels / decoded->h) {
+    *error = "unsupported picture size: " + SizeText(decoded->w, decoded->h);
     return nullptr;
   }
   // RGBA32 is R, G, B, A in memory order whatever the byte order.
   SurfacePtr rgba(SDL_ConvertSurfaceFormat(decoded.get(), SDL_PIXELFORMAT_RGBA32, 0));
   if (!rgba) {
-    *error = std::string("cannot convert ") + path + ": " + SDL_GetError();
+    *error = std::string("cannot convert the picture: ") + SDL_GetError();
     return nullptr;
   }
   return rgba;
@@ -149,9 +142,20 @@ bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error) {
   }
 
   // The mask beside the picture gives its opacity by brightness; without one,
-  // a picture that carries its own alpha (PNG, 32-bit BMP) keeps it.
-  std::string mask_error;
-  SurfacePtr mask = LoadRgba(MaskPathFor(path).c_str(), &mask_error);
+  // a picture that carries its own alpha (PNG, 32-bit BMP) keeps it. A mask
+  // that is there but cannot be read fails the picture: drawn without it, the
+  // picture would look whole and be wrong.
+  const std::string mask_path = MaskPathFor(path);
+  std::error_code ec;
+  SurfacePtr mask;
+  if (fs::status(mask_path, ec).type() != fs::file_type::not_found) {
+    std::string mask_error;
+    mask = LoadRgba(mask_path.c_str(), &mask_error);
+    if (!mask) {
+      *error = "mask " + mask_path + ": " + mask_error;
+      return false;
+    }
+  }
   if (mask) {
     image.alpha.assign(static_cast<size_t>(w) * h, 255);
     const int mw = mask->w < w ? mask->w : w;

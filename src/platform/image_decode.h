@@ -18,11 +18,16 @@ struct DecodedImage {
   std::vector<std::uint32_t> rgb;
 };
 
-// False, with the reason in *error, when the file is missing or undecodable.
-// The mask is "name_a.ext" beside "name.ext"; its brightness is the opacity.
-// A mask that is missing or undecodable is ignored; one of another size
-// covers only the pixels both share. Without a mask, a picture that carries
-// its own alpha channel keeps it.
+// Pictures of more pixels are refused from their header, before anything is
+// allocated: far beyond any picture of the game (4096 x 4096).
+inline constexpr long long kMaxPicturePixels = 4096LL * 4096;
+
+// False, with the reason in *error (short, without the path), when the file
+// is missing, unreadable, too large or undecodable. The mask is "name_a.ext"
+// beside "name.ext"; its brightness is the opacity. A missing mask means no
+// opacity; a mask that is there but fails fails the picture, the reason
+// naming the mask. A mask of another size covers only the pixels both share.
+// Without a mask, a picture that carries its own alpha channel keeps it.
 bool DecodeImageFile(const char* path, DecodedImage* out, std::string* error);
 
 // The mask file's path for a picture's path.

@@ -13,10 +13,9 @@ void ImageStore::SetKeyColor(int red, int green, int blue) {
              static_cast<std::uint32_t>(std::clamp(blue, 0, 255));
 }
 
-int ImageStore::Load(const char* path) {
+int ImageStore::Load(const char* path, std::string* error) {
   DecodedImage image;
-  std::string error;
-  if (!DecodeImageFile(path, &image, &error)) return -1;
+  if (!DecodeImageFile(path, &image, error)) return -1;
   return Adopt(std::move(image));
 }
 

@@ -4,6 +4,7 @@
 // rather than some later picture.
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/image_decode.h"
@@ -15,8 +16,9 @@ class ImageStore {
  public:
   // The key colour of pictures loaded afterwards (levels clamped to 0..255).
   void SetKeyColor(int red, int green, int blue);
-  // A handle (never 0), or -1 when the file is missing or undecodable.
-  int Load(const char* path);
+  // A handle (never 0), or -1 when the file is missing or undecodable, with
+  // the reason in *error.
+  int Load(const char* path, std::string* error);
   // Takes a picture decoded elsewhere (or made in memory) under the current key.
   int Adopt(DecodedImage&& image);
   void ReleaseAll();

@@ -91,7 +91,7 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, st
 
   out->rate = static_cast<int>(rate);
   out->channels = channels;
-  if (expected > 0 && static_cast<std::uint64_t>(expected) * channels <= kMaxDecodedSamples)
+  if (expected > 0 && !LongerThanTaken(static_cast<std::uint64_t>(expected), rate))
     out->samples.reserve(static_cast<std::size_t>(expected) * channels);
   unsigned char buffer[1 << 15];
   for (;;) {
@@ -100,7 +100,7 @@ bool DecodeMp3(const std::uint8_t* data, std::size_t size, DecodedSound* out, st
     if (done > 0) {
       const auto* s = reinterpret_cast<const std::int16_t*>(buffer);
       out->samples.insert(out->samples.end(), s, s + done / 2);
-      if (out->samples.size() > kMaxDecodedSamples) {
+      if (LongerThanTaken(out->samples.size() / channels, rate)) {
         *error = "MP3: too long";
         return false;
       }

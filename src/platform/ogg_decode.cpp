@@ -32,6 +32,10 @@ long TellMem(void* source) {
   return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
 }
 
+std::uint32_t Le32(const std::uint8_t* p) {
+  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
+}
+
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected,
 // over the page with its own checksum field read as zero.
 std::uint32_t PageChecksum(const std::uint8_t* page, std::size_t len) {
@@ -52,16 +56,26 @@ std::uint32_t PageChecksum(const std::uint8_t* page, std::size_t len) {
   return crc;
 }
 
-// Walks the page chain: every page whole and with a good checksum, the last
-// one marked end-of-stream. vorbisfile alone would play a cut-off file up to
-// its last whole page, and skip damaged pages.
+// Walks the page chain: every page whole and with a good checksum, all of
+// one logical stream, the last one marked end-of-stream. vorbisfile alone
+// would play a cut-off file up to its last whole page, and skip damaged
+// pages. A second stream (a chained or multiplexed file) sends vorbisfile
+// down a path that leaks when a later link is damaged, and no sound file
+// needs one.
 bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* error) {
   std::size_t at = 0;
   bool last_was_end = false;
+  std::uint32_t serial = 0;
   while (at < size) {
     if (size - at < 27 || std::memcmp(data + at, "OggS", 4) != 0) {
       if (last_was_end) return true;  // trailing bytes after a finished stream
       *error = "Ogg: cut off or damaged page";
+      return false;
+    }
+    const std::uint32_t page_serial = Le32(data + at + 14);
+    if (at == 0) serial = page_serial;
+    if (last_was_end || page_serial != serial) {
+      *error = "Ogg: more than one stream (a chained or multiplexed file)";
       return false;
     }
     std::size_t segments = data[at + 26];
@@ -76,9 +90,7 @@ bool PagesAreWhole(const std::uint8_t* data, std::size_t size, std::string* erro
       *error = "Ogg: cut off page";
       return false;
     }
-    const std::uint8_t* c = data + at + 22;
-    std::uint32_t stored = c[0] | (c[1] << 8) | (c[2] << 16) | (std::uint32_t{c[3]} << 24);
-    if (PageChecksum(data + at, header_len + body) != stored) {
+    if (PageChecksum(data + at, header_len + body) != Le32(data + at + 22)) {
       *error = "Ogg: page checksum does not match";
       return false;
     }
@@ -107,13 +119,12 @@ bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* o
   } clear{&vf};
 
   vorbis_info* info = ov_info(&vf, -1);
-  if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
-      info->rate > 384000) {
+  if (info == nullptr || !RateAndChannelsTaken(info->rate, info->channels)) {
     *error = "Ogg: unsupported channel count or rate";
     return false;
   }
   ogg_int64_t total = ov_pcm_total(&vf, -1);
-  if (total < 0 || static_cast<std::uint64_t>(total) * info->channels > kMaxDecodedSamples) {
+  if (total < 0 || LongerThanTaken(static_cast<std::uint64_t>(total), info->rate)) {
     *error = "Ogg: length unknown or too long";
     return false;
   }
@@ -123,26 +134,16 @@ bool DecodeOggVorbis(const std::uint8_t* data, std::size_t size, DecodedSound* o
   out->channels = channels;
   out->samples.resize(static_cast<std::size_t>(total) * channels);
   std::size_t filled = 0;
-  int section = -1;
   while (filled < out->samples.size()) {
-    int now = 0;
+    int section = 0;  // always 0: one stream, one link
     std::size_t room = (out->samples.size() - filled) * 2;
     long got =
         ov_read(&vf, reinterpret_cast<char*>(out->samples.data() + filled),
-                static_cast<int>(std::min<std::size_t>(room, 1 << 16)), kBigEndian, 2, 1, &now);
+                static_cast<int>(std::min<std::size_t>(room, 1 << 16)), kBigEndian, 2, 1, &section);
     if (got == 0) break;
     if (got < 0) {
       *error = "Ogg: damaged Vorbis data";
       return false;
-    }
-    if (now != section) {
-      // A chained file may switch format between its links; we keep one.
-      vorbis_info* link = ov_info(&vf, now);
-      if (link == nullptr || link->channels != channels || link->rate != rate) {
-        *error = "Ogg: links of different formats";
-        return false;
-      }
-      section = now;
     }
     filled += static_cast<std::size_t>(got) / 2;
   }

@@ -87,6 +87,9 @@ class Platform {
   virtual int SetKeyColor(int red, int green, int blue) = 0;
   // A handle (never 0), or -1 when the file is missing or undecodable.
   virtual int LoadImageFile(const char* path) = 0;
+  // Why the last LoadImageFile failed, for the error message; "" after a
+  // success.
+  virtual const char* LastLoadError() const = 0;
   virtual int ReleaseAllImages(int unused) = 0;
   virtual int BlitImage(int x, int y, int image, int keyed) = 0;
   virtual int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,

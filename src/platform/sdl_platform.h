@@ -52,6 +52,7 @@ class SdlPlatform : public Platform {
   int MakeScreenColor(int red, int green, int blue) override;
   int SetKeyColor(int red, int green, int blue) override;
   int LoadImageFile(const char* path) override;
+  const char* LastLoadError() const override;
   int ReleaseAllImages(int unused) override;
   int BlitImage(int x, int y, int image, int keyed) override;
   int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,

@@ -19,6 +19,9 @@ int SdlPlatform::SetKeyColor(int r, int g, int b) {
 int SdlPlatform::LoadImageFile(const char* path) {
   return graphics_.LoadImageFile(path);
 }
+const char* SdlPlatform::LastLoadError() const {
+  return graphics_.LastLoadError();
+}
 int SdlPlatform::ReleaseAllImages(int) {
   return graphics_.ReleaseAllImages();
 }

@@ -22,9 +22,29 @@ std::int16_t FromFloat(float v) {
   return static_cast<std::int16_t>(v * 32767.0f);
 }
 
+// SDL allocates what a chunk claims before it reads it, so a few bytes
+// claiming a 2 GB chunk would have it allocate 2 GB: every chunk up to the
+// sound data must fit in the file.
+bool ChunksFit(const std::uint8_t* data, std::size_t size) {
+  std::size_t at = 12;  // after "RIFF", its size and "WAVE"
+  while (size - at >= 8) {
+    const std::uint32_t length = data[at + 4] | (data[at + 5] << 8) | (data[at + 6] << 16) |
+                                 (std::uint32_t{data[at + 7]} << 24);
+    if (length > size - at - 8) return false;
+    if (std::memcmp(data + at, "data", 4) == 0) return true;
+    at += 8 + length + (length & 1);  // chunks are padded to even lengths
+    if (at > size) return true;       // the pad byte of the last chunk cut off
+  }
+  return true;
+}
+
 }  // namespace
 
 bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, std::string* error) {
+  if (size < 12 || !ChunksFit(data, size)) {
+    *error = "WAVE: a chunk runs past the end of the file";
+    return false;
+  }
   // A cut-off file must fail rather than play its first part.
   SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
@@ -41,13 +61,14 @@ bool DecodeWave(const std::uint8_t* data, std::size_t size, DecodedSound* out, s
   }
   std::unique_ptr<Uint8, WavFree> hold(raw);
   int width = SDL_AUDIO_BITSIZE(spec.format) / 8;
-  if (spec.channels == 0 || spec.freq <= 0 || width == 0) {
-    *error = "WAVE: no channels or no rate";
+  if (!RateAndChannelsTaken(spec.freq, spec.channels) || width == 0) {
+    *error = "WAVE: unsupported rate or channel count (" + std::to_string(spec.freq) + " Hz, " +
+             std::to_string(spec.channels) + " channels)";
     return false;
   }
   std::size_t count = bytes / width;
   count -= count % spec.channels;
-  if (count == 0 || count > kMaxDecodedSamples) {
+  if (count == 0 || LongerThanTaken(count / spec.channels, spec.freq)) {
     *error = "WAVE: no samples or too many";
     return false;
   }

@@ -14,9 +14,24 @@
 
 namespace kirinuma::platform::detail {
 
-// More than any sound of the game by far (about 25 minutes of 44.1 kHz
-// stereo); keeps a hostile header from making us allocate gigabytes.
+// What every decoder takes: the rates and channel counts of real sound files,
+// and at most kMaxDecodedSamples once made stereo at the mixer's 44.1 kHz
+// (about 25 minutes, more than any sound of the game by far), whatever the
+// file's own rate. Past them a hostile header would make the load allocate
+// gigabytes: the conversion at load resamples a 1 Hz sound 44100-fold.
+inline constexpr int kLowestRate = 1000;
+inline constexpr int kHighestRate = 384000;
+inline constexpr int kMostChannels = 8;
 inline constexpr std::size_t kMaxDecodedSamples = std::size_t{1} << 27;
+
+inline bool RateAndChannelsTaken(long rate, int channels) {
+  return rate >= kLowestRate && rate <= kHighestRate && channels >= 1 && channels <= kMostChannels;
+}
+inline bool LongerThanTaken(std::uint64_t frames, long rate) {
+  if (frames > 8 * std::uint64_t{kMaxDecodedSamples}) return true;  // and no overflow below
+  return frames * (44100 * 2) >
+         std::uint64_t{kMaxDecodedSamples} * static_cast<std::uint64_t>(rate);
+}
 
 // A file held in memory, read and sought through the decoders' callbacks.
 struct MemoryFile {

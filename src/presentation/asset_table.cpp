@@ -1,8 +1,6 @@
 #include "presentation/asset_table.h"
 
-#include <cerrno>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -179,32 +177,40 @@ int HandleAt(const int* slots, int slot) {
   return slot < 0 ? kNoHandle : slots[slot];
 }
 
-// Why a picture did not load, as far as we can tell from outside the loader.
-const char* PictureFailureReason(const char* path) {
-  std::error_code ec;
-  if (!std::filesystem::exists(path, ec)) return "no such file";
-  if (!std::filesystem::is_regular_file(path, ec)) return "not a regular file";
-  std::FILE* f = std::fopen(path, "rb");
-  if (!f) return std::strerror(errno);
-  std::fclose(f);
-  return "unreadable picture content";
-}
-
+// Both return how many files loaded.
 template <int N>
-void LoadPictures(const AssetEntry (&table)[N], int first, AssetSlots& slots,
-                  platform::Platform& platform, int& picture_failed) {
+int LoadPictures(const AssetEntry (&table)[N], int first, AssetSlots& slots,
+                 platform::Platform& platform, int& picture_failed) {
+  int loaded = 0;
   for (int i = first; i < N; ++i) {
     const AssetEntry& e = table[i];
     const int handle = LoadPicture(platform, picture_failed, e.path.data());
     if (e.slot >= 0) slots.Picture[e.slot] = handle;
+    loaded += handle != kNoHandle;
   }
+  return loaded;
 }
 
-void LoadSounds(AssetSlots& slots, platform::Platform& platform) {
+int LoadSounds(AssetSlots& slots, platform::Platform& platform) {
+  int loaded = 0;
   for (const AssetEntry& e : kSoundTable) {
     const int handle = platform.LoadSoundFile(e.path.data());
     if (e.slot >= 0) slots.Sound[e.slot] = handle;
+    loaded += handle != kNoHandle;
   }
+  return loaded;
+}
+
+// Started in the wrong folder (the source tree, the build folder), every file
+// fails: say where they are looked for and how the game is meant to start.
+void SayWhereTheFilesAreRead() {
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::current_path(ec);
+  std::fprintf(stderr,
+               "kirinuma: read none of the game's files in %s: it reads img/ and sound/ from the "
+               "folder it is started in; start it with `make run`, or run it in build/game "
+               "(cd build/game && ../kirinuma)\n",
+               ec ? "." : here.c_str());
 }
 
 constexpr int kLoadingPictureX = 150;
@@ -256,8 +262,9 @@ int LoadPicture(platform::Platform& platform, int& picture_failed, const char* p
   const int handle = platform.LoadImageFile(path);
   if (handle == -1) {
     picture_failed = 1;
+    const char* reason = platform.LastLoadError();
     std::fprintf(stderr, "kirinuma: cannot load picture %s: %s\n", path,
-                 PictureFailureReason(path));
+                 *reason != '\0' ? reason : "cannot be read");
   }
   return handle;
 }
@@ -266,8 +273,10 @@ void LoadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_fa
   const int loading = LoadPicture(platform, picture_failed, kPictureTable[0].path.data());
   platform.BlitImage(kLoadingPictureX, kLoadingPictureY, loading, 0);
   platform.PresentFrame();
-  LoadPictures(kPictureTable, 1, slots, platform, picture_failed);
-  LoadSounds(slots, platform);
+  const int loaded = (loading != kNoHandle) +
+                     LoadPictures(kPictureTable, 1, slots, platform, picture_failed) +
+                     LoadSounds(slots, platform);
+  if (loaded == 0) SayWhereTheFilesAreRead();
   platform.ChangeDefaultFontHeight(kFontHeight);
   platform.ChangeDefaultFontWeight(kFontThickness);
 }

@@ -63,12 +63,14 @@ enum class LampPosition { kUpperLeft, kLowerLeft, kUpperRight, kLowerRight };
 int LampHandle(const AssetSlots& slots, LampPosition position, int colour);
 
 // Loads one picture; a failure raises picture_failed (never lowered) and says
-// on standard error which file and why. Returns the platform's result, -1
+// on standard error which file and why (the platform's reason). Returns the platform's result, -1
 // included, for the slot to keep.
 int LoadPicture(platform::Platform& platform, int& picture_failed, const char* path);
 
 // Start-up: the loading picture shown once, then every picture and sound into
 // its slot, then the default font. The drawing target is the back screen.
+// When not one file loads, a last line on standard error says where the files
+// are read from and how to start the game.
 void LoadAssets(AssetSlots& slots, platform::Platform& platform, int& picture_failed);
 // After a display-mode switch: every picture but the loading picture and every
 // sound again, drawing nothing and leaving the font alone.

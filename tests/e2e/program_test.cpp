@@ -911,6 +911,56 @@ TEST_F(ProgramTest, TheHelpLineIsOnTheScreenAsTheGoldenFrameDrawsIt) {
   QuitWithCtrlF3(*program);
 }
 
+// Each a picture that fails, in a copy of the game folder: the program names
+// the file and the loader's reason, and ends with 1.
+TEST_F(ProgramTest, ABadPictureEndsWithCodeOneNamingItAndWhy) {
+  const fs::path game = scratch_.path() / "game";
+  fs::copy(GameDir(), game, fs::copy_options::recursive);
+  // A 58-byte OS/2 BMP that claims 65535 x 65535 pixels: once four gigabytes
+  // and more than a minute before the end.
+  std::string os2 = "BM";
+  for (std::uint32_t v : {58u, 0u, 32u, 12u}) os2.append(reinterpret_cast<const char*>(&v), 4);
+  for (std::uint16_t v : {65535, 65535, 1, 1}) os2.append(reinterpret_cast<const char*>(&v), 2);
+  os2.resize(58, '\x55');
+  std::ofstream(game / "img/dai/nuvo/bg.BMP", std::ios::binary) << os2;
+  // A mask beside a picture that is there but is no picture.
+  std::ofstream(game / "img/dai/nuvo/wak_a.bmp", std::ios::binary) << "BM not a picture";
+
+  auto program = Start(game);
+  EXPECT_EQ(program->Wait(), 1);
+  const std::string err = program->StandardError();
+  EXPECT_NE(err.find("kirinuma: cannot load picture ./img/dai/nuvo/bg.BMP: picture too large: "
+                     "65535 x 65535\n"),
+            std::string::npos)
+      << err;
+  EXPECT_NE(err.find("kirinuma: cannot load picture ./img/dai/nuvo/wak.bmp: mask "
+                     "./img/dai/nuvo/wak_a.bmp: damaged picture header\n"),
+            std::string::npos)
+      << err;
+}
+
+// Started in a folder without the game's files (the source tree, say), it
+// names each picture and then says where it reads them from.
+TEST_F(ProgramTest, StartedWithoutItsFilesSaysWhereItReadsThem) {
+  const fs::path empty = scratch_.path() / "empty";
+  fs::create_directory(empty);
+  auto program = Start(empty);
+  EXPECT_EQ(program->Wait(), 1);
+  const std::string err = program->StandardError();
+  std::vector<std::string> lines;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);)  // SDL's disk audio speaks up too
+    if (line.rfind("kirinuma: ", 0) == 0) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 92u) << err;
+  EXPECT_EQ(lines[0], "kirinuma: cannot load picture ./img/any/load.bmp: no such file");
+  EXPECT_EQ(
+      lines[91].rfind(
+          "kirinuma: read none of the game's files in " + fs::canonical(empty).string() + ": ", 0),
+      0u)
+      << lines[91];
+  EXPECT_NE(lines[91].find("`make run`"), std::string::npos) << lines[91];
+}
+
 // No X server is needed to find there is none.
 TEST(ProgramWithoutDisplay, EndsWithMinusOneAndSaysWhy) {
   ASSERT_NE(FromEnvironment("KIRINUMA_PROGRAM"), "") << "run through ctest";

@@ -11,17 +11,20 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "platform/graphics.h"
+#include "support/picture_fixtures.h"
 
 namespace kirinuma::platform {
 namespace {
 
 namespace fs = std::filesystem;
+namespace picture = testing::picture;
 
 constexpr std::uint32_t kR = 0xFF0000, kG = 0x00FF00, kB = 0x0000FF, kW = 0xFFFFFF, kK = 0;
 
@@ -29,116 +32,9 @@ std::uint16_t To565(std::uint32_t rgb) {
   return PackRgb565((rgb >> 16) & 255, (rgb >> 8) & 255, rgb & 255);
 }
 
-void Put16(std::vector<std::uint8_t>& out, unsigned v) {
-  out.push_back(v & 255);
-  out.push_back((v >> 8) & 255);
-}
-void Put32(std::vector<std::uint8_t>& out, unsigned v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
-// A plain Windows BMP (BITMAPINFOHEADER, bottom-up, no compression) of
-// 1, 4, 8, 16 (5-5-5), 24 or 32 bits per pixel.
-std::vector<std::uint8_t> Bmp(int bits, int w, int h, const std::vector<std::uint32_t>& rgb) {
-  std::vector<std::uint32_t> palette;
-  if (bits <= 8) {
-    for (std::uint32_t c : rgb) {
-      if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
-    }
-    palette.resize(size_t{1} << bits, 0);
-  }
-  const int row_bytes = ((w * bits + 31) / 32) * 4;
-  const unsigned offset = 14 + 40 + static_cast<unsigned>(palette.size()) * 4;
-  std::vector<std::uint8_t> out;
-  out.push_back('B');
-  out.push_back('M');
-  Put32(out, offset + row_bytes * h);
-  Put32(out, 0);
-  Put32(out, offset);
-  Put32(out, 40);
-  Put32(out, w);
-  Put32(out, h);
-  Put16(out, 1);
-  Put16(out, bits);
-  Put32(out, 0);  // BI_RGB
-  Put32(out, row_bytes * h);
-  Put32(out, 2835);
-  Put32(out, 2835);
-  Put32(out, static_cast<unsigned>(palette.size()));
-  Put32(out, 0);
-  for (std::uint32_t c : palette) Put32(out, c);  // B, G, R, 0
-  for (int y = h - 1; y >= 0; --y) {
-    std::vector<std::uint8_t> row(row_bytes, 0);
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c = rgb[y * w + x];
-      unsigned r = c >> 16, g = (c >> 8) & 255, b = c & 255;
-      if (bits <= 8) {
-        unsigned index =
-            static_cast<unsigned>(std::find(palette.begin(), palette.end(), c) - palette.begin());
-        int bit = x * bits;
-        row[bit / 8] |= index << (8 - bits - bit % 8);
-      } else if (bits == 16) {
-        unsigned v = ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3);
-        row[2 * x] = v & 255;
-        row[2 * x + 1] = v >> 8;
-      } else {
-        int n = bits / 8;
-        row[n * x] = b;
-        row[n * x + 1] = g;
-        row[n * x + 2] = r;
-        if (n == 4) row[n * x + 3] = 0;  // unused byte, as most writers leave it
-      }
-    }
-    out.insert(out.end(), row.begin(), row.end());
-  }
-  return out;
-}
-
-// The same picture as an 8-bit BMP compressed with RLE8, one run per pixel.
-std::vector<std::uint8_t> RleBmp8(int w, int h, const std::vector<std::uint32_t>& rgb) {
-  std::vector<std::uint8_t> out = Bmp(8, w, h, rgb);
-  const unsigned offset = out[10] | (out[11] << 8);
-  std::vector<std::uint32_t> palette;
-  for (std::uint32_t c : rgb) {
-    if (std::find(palette.begin(), palette.end(), c) == palette.end()) palette.push_back(c);
-  }
-  std::vector<std::uint8_t> data;
-  for (int y = h - 1; y >= 0; --y) {
-    for (int x = 0; x < w; ++x) {
-      data.push_back(1);
-      data.push_back(static_cast<std::uint8_t>(
-          std::find(palette.begin(), palette.end(), rgb[y * w + x]) - palette.begin()));
-    }
-    data.push_back(0);
-    data.push_back(y == 0 ? 1 : 0);  // end of line, or of the picture
-  }
-  out.resize(offset);
-  out[30] = 1;  // BI_RLE8
-  const unsigned n = static_cast<unsigned>(data.size()), total = offset + n;
-  for (int i = 0; i < 4; ++i) {
-    out[34 + i] = (n >> (8 * i)) & 255;
-    out[2 + i] = (total >> (8 * i)) & 255;
-  }
-  out.insert(out.end(), data.begin(), data.end());
-  return out;
-}
-
-SDL_Surface* Surface(int w, int h, const std::vector<std::uint32_t>& rgb,
-                     const std::vector<std::uint8_t>& alpha = {}) {
-  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
-  for (int y = 0; y < h; ++y) {
-    auto* row = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
-    for (int x = 0; x < w; ++x) {
-      std::uint32_t c = rgb[y * w + x];
-      row[4 * x] = c >> 16;
-      row[4 * x + 1] = (c >> 8) & 255;
-      row[4 * x + 2] = c & 255;
-      row[4 * x + 3] = alpha.empty() ? 255 : alpha[y * w + x];
-    }
-  }
-  return s;
-}
+using picture::Bmp;
+using picture::RleBmp8;
+using picture::Surface;
 
 class ImageDecodeTest : public ::testing::Test {
  protected:
@@ -260,15 +156,48 @@ TEST_F(ImageDecodeTest, MaskBesideThePictureGivesItsAlpha) {
   }
 }
 
-TEST_F(ImageDecodeTest, BadMaskIsIgnored) {
-  std::string path = Write("p.bmp", Bmp(24, 3, 2, kColours));
-  Write("p_a.bmp", {'B', 'M', 1, 2, 3});
-  DecodedImage image;
-  ASSERT_TRUE(DecodeImageFile(path.c_str(), &image, nullptr));
-  EXPECT_TRUE(image.alpha.empty());
+// Drawn without its mask a picture would look whole and be wrong, so a mask
+// that is there but unreadable fails the picture, the reason naming the mask.
+TEST_F(ImageDecodeTest, AMaskThatIsThereButUnreadableFailsThePicture) {
+  const std::string path = Write("p.bmp", Bmp(24, 3, 2, kColours));
+  const std::string mask = Path("p_a.bmp");
+  struct Case {
+    const char* label;
+    std::function<void()> make;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"cut-off header",
+       [&] {
+         Write("p_a.bmp", {'B', 'M', 1, 2, 3});
+       },
+       "mask " + mask + ": damaged picture header"},
+      {"not a picture",
+       [&] {
+         Write("p_a.bmp", {'h', 'e', 'l', 'l', 'o'});
+       },
+       "mask " + mask + ": not a BMP, PNG or JPEG picture"},
+      {"a folder", [&] { fs::create_directory(mask); }, "mask " + mask + ": not a regular file"},
+  };
+  Graphics g;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    fs::remove_all(mask);
+    c.make();
+    DecodedImage image;
+    std::string error;
+    EXPECT_FALSE(DecodeImageFile(path.c_str(), &image, &error));
+    EXPECT_EQ(error, c.reason);
+    EXPECT_EQ(g.LoadImageFile(path.c_str()), -1);
+    EXPECT_EQ(std::string(g.LastLoadError()), c.reason);
+  }
+  // Without the mask the same picture loads, and the reason is cleared.
+  fs::remove_all(mask);
+  EXPECT_GT(g.LoadImageFile(path.c_str()), 0);
+  EXPECT_STREQ(g.LastLoadError(), "");
 }
 
-TEST_F(ImageDecodeTest, MissingTruncatedAndGarbageFilesFail) {
+TEST_F(ImageDecodeTest, MissingTruncatedAndGarbageFilesFailWithTheirReason) {
   std::vector<std::uint8_t> whole = Bmp(24, 40, 30, std::vector<std::uint32_t>(1200, kG));
   std::vector<std::uint8_t> header_only(whole.begin(), whole.begin() + 30);
   std::vector<std::uint8_t> garbage;
@@ -278,44 +207,60 @@ TEST_F(ImageDecodeTest, MissingTruncatedAndGarbageFilesFail) {
   std::vector<std::uint8_t> odd_header =
       Bmp(4, 5, 3, {kR, kG, kB, kW, kK, kR, kG, kB, kW, kK, kR, kG, kB, kW, kK});
   odd_header[16] = 0x28;  // a header size of 2.6 MB, which once made the decoder ask for 60 GB
-  std::vector<std::uint8_t> huge_png;
-  {
-    SDL_Surface* s = Surface(1, 1, {kR});
-    std::string path = Path("one.png");
-    IMG_SavePNG(s, path.c_str());
-    SDL_FreeSurface(s);
-    std::ifstream in(path, std::ios::binary);
-    huge_png.assign(std::istreambuf_iterator<char>(in), {});
-    huge_png[16] = 0x7F;  // width 2^31 - 255 in the PNG header
-  }
+  std::vector<std::uint8_t> huge_png = picture::Png(1, 1, {kR});
+  picture::SetPngSize(huge_png, 0x7F000001, 1);
+  std::vector<std::uint8_t> zero_png = picture::Png(1, 1, {kR});
+  picture::SetPngSize(zero_png, 1, 0);
+  std::vector<std::uint8_t> zero_jpeg = picture::Jpeg(8, 8, std::vector<std::uint32_t>(64, kB));
+  picture::SetJpegSize(zero_jpeg, 8, 0);
+  std::vector<std::uint8_t> cut_jpeg = picture::Jpeg(8, 8, std::vector<std::uint32_t>(64, kB));
+  cut_jpeg.resize(picture::JpegFrameHeader(cut_jpeg) + 6);  // inside the frame header
+  std::vector<std::uint8_t> os2_short = picture::BmpWithHeader(40, 3, 2, kColours);
+  os2_short[14] = 16;  // the short OS/2 2.x header, which the decoder does not read
 
-  const std::map<std::string, std::vector<std::uint8_t>> bad = {
-      {"empty.bmp", {}},
-      {"header_only.bmp", header_only},
-      {"garbage.bmp", garbage},
-      {"text.png", {'h', 'e', 'l', 'l', 'o'}},
-      {"huge.bmp", huge},
-      {"odd_header.bmp", odd_header},
-      {"huge.png", huge_png},
+  struct Bad {
+    const char* name;
+    std::vector<std::uint8_t> bytes;
+    std::string reason;  // the start of the reason
+  };
+  const Bad bad[] = {
+      {"empty.bmp", {}, "not a BMP, PNG or JPEG picture"},
+      {"header_only.bmp", header_only, "damaged picture: "},
+      {"garbage.bmp", garbage, "not a BMP, PNG or JPEG picture"},
+      {"text.png", {'h', 'e', 'l', 'l', 'o'}, "not a BMP, PNG or JPEG picture"},
+      {"huge.bmp", huge, "picture too large: 2147483647 x 1"},
+      {"odd_header.bmp", odd_header, "damaged picture header (BMP header of 2621480 bytes)"},
+      {"os2_short.bmp", os2_short, "damaged picture header (BMP header of 16 bytes)"},
+      {"huge.png", huge_png, "picture too large: 2130706433 x 1"},
+      {"zero.png", zero_png, "unsupported picture size: 1 x 0"},
+      {"zero.jpg", zero_jpeg, "unsupported picture size: 8 x 0"},
+      {"cut.jpg", cut_jpeg, "damaged picture header"},
+      {"no_frame.jpg",
+       {0xFF, 0xD8, 0xFF, 0xFE, 0, 4, 'h', 'i', 0xFF, 0xD9},
+       "damaged picture header (no JPEG frame header)"},
       // Pictures are BMP, PNG or JPEG; the library's other formats are refused.
       {"other.xpm",
        [] {
          std::string xpm = "/* XPM */\nstatic char* x[] = {\"1 1 1 1\", \"a c #FF0000\", \"a\"};\n";
          return std::vector<std::uint8_t>(xpm.begin(), xpm.end());
-       }()},
+       }(),
+       "not a BMP, PNG or JPEG picture"},
   };
   Graphics g;
-  for (const auto& [name, bytes] : bad) {
-    SCOPED_TRACE(name);
-    std::string path = Write(name, bytes);
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    std::string path = Write(b.name, b.bytes);
     DecodedImage image;
     std::string error;
     EXPECT_FALSE(DecodeImageFile(path.c_str(), &image, &error));
-    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(error.substr(0, b.reason.size()), b.reason) << error;
     EXPECT_EQ(g.LoadImageFile(path.c_str()), -1);
+    EXPECT_EQ(std::string(g.LastLoadError()), error);
   }
   EXPECT_EQ(g.LoadImageFile(Path("missing.bmp").c_str()), -1);
+  EXPECT_STREQ(g.LastLoadError(), "no such file");
   EXPECT_EQ(g.LoadImageFile(dir_.string().c_str()), -1);  // a folder
+  EXPECT_STREQ(g.LastLoadError(), "not a regular file");
   EXPECT_EQ(g.LoadImageFile(nullptr), -1);
   DecodedImage image;
   EXPECT_FALSE(DecodeImageFile(nullptr, &image, nullptr));

@@ -10,6 +10,7 @@
 #include <functional>
 #include <random>
 
+#include "support/ogg_pages.h"
 #include "support/sound_fixtures.h"
 
 namespace kirinuma::platform {
@@ -197,6 +198,92 @@ TEST_F(SoundDecodeTest, MissingTruncatedAndUndecodableFilesFail) {
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
   EXPECT_FALSE(DecodeSoundFile(dir_.c_str(), &out, &error));  // a folder
   EXPECT_FALSE(DecodeSoundFile(nullptr, &out, &error));
+}
+
+// SDL allocates what a chunk claims before reading it: the WAVE fuzzer's
+// 225-byte file claiming 2 GB of sound had it ask for 2 GB.
+TEST_F(SoundDecodeTest, AWaveChunkClaimingMoreThanTheFileHoldsIsRefusedFirst) {
+  const fx::Bytes wav = fx::WavPcm8(fx::Sine(400, 1, 8000, 500), 8000, 1);
+  auto claim = [&](size_t at, std::uint32_t length) {
+    fx::Bytes b = wav;
+    for (int i = 0; i < 4; ++i) b[at + i] = (length >> (8 * i)) & 255;
+    return b;
+  };
+  const size_t fmt_length = 16, data_length = 40;  // where Riff puts the two lengths
+  const std::pair<const char*, fx::Bytes> files[] = {
+      {"data.wav", claim(data_length, 0x80000190)},
+      {"data-one-more.wav", claim(data_length, 401)},
+      {"fmt.wav", claim(fmt_length, 0x7FFFFFF0)},
+  };
+  for (const auto& [name, bytes] : files) {
+    SCOPED_TRACE(name);
+    DecodedSound out;
+    std::string error;
+    EXPECT_FALSE(DecodeSoundFile(Write(name, bytes).c_str(), &out, &error));
+    EXPECT_NE(error.find("WAVE: a chunk runs past the end of the file"), std::string::npos)
+        << error;
+  }
+  DecodedSound out;
+  EXPECT_TRUE(DecodeSoundFile(Write("whole.wav", wav).c_str(), &out, nullptr));
+}
+
+// One stream only: a chained or multiplexed file would send vorbisfile down a
+// path that leaks when a later link is damaged (the Ogg fuzzer's finding).
+TEST_F(SoundDecodeTest, OggOfMoreThanOneStreamIsRefused) {
+  const fx::Bytes one = fx::EncodeOgg(fx::Sine(4410, 1, 22050, 441.0), 22050, 1);
+  fx::Bytes other = one;
+  testing::ogg::SetStreamSerial(other, 54321);
+  fx::Bytes chained = one;
+  chained.insert(chained.end(), other.begin(), other.end());
+  fx::Bytes again = one;  // a second run of the same stream after its end
+  again.insert(again.end(), one.begin(), one.end());
+  size_t first_page = 0;  // the identification header's page
+  testing::ogg::ForEachPage(other, [&](size_t at, size_t header, size_t body) {
+    if (at == 0) first_page = header + body;
+  });
+  fx::Bytes mixed = one;  // the other stream's first page in among the first's
+  mixed.insert(mixed.begin() + first_page, other.begin(), other.begin() + first_page);
+  DecodedSound out;
+  std::string error;
+  ASSERT_TRUE(DecodeSoundFile(Write("one.ogg", one).c_str(), &out, &error)) << error;
+  ASSERT_TRUE(DecodeSoundFile(Write("other.ogg", other).c_str(), &out, &error)) << error;
+  for (const auto& [name, bytes] : {std::pair{"chained.ogg", chained},
+                                    std::pair{"again.ogg", again}, std::pair{"mixed.ogg", mixed}}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(DecodeSoundFile(Write(name, bytes).c_str(), &out, &error));
+    EXPECT_NE(error.find("Ogg: more than one stream"), std::string::npos) << error;
+  }
+}
+
+// The load turns every sound into 44.1 kHz stereo: a rate of 1 Hz would
+// resample 44100-fold and a very high one make the filter huge, so only the
+// rates and channel counts of real files are taken, and at most about 25
+// minutes of sound whatever its rate.
+TEST_F(SoundDecodeTest, RatesChannelsAndLengthsTheMixerCannotTakeAreRefused) {
+  struct Case {
+    int rate, channels, frames;
+    bool taken;
+  };
+  // 2^27 samples of stereo at 44.1 kHz are 1521742.9 frames at 1000 Hz.
+  const Case cases[] = {
+      {1, 1, 100, false},        {999, 1, 100, false},    {1000, 1, 100, true},
+      {384000, 1, 100, true},    {384001, 1, 100, false}, {1114155, 2, 100, false},
+      {8000, 8, 100, true},      {8000, 9, 100, false},   {1000, 1, 1521742, true},
+      {1000, 1, 1521743, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels, " +
+                 std::to_string(c.frames) + " frames");
+    const std::string path = Write(
+        "limits.wav",
+        fx::WavPcm8(fx::Samples(static_cast<size_t>(c.frames) * c.channels), c.rate, c.channels));
+    DecodedSound out;
+    std::string error;
+    EXPECT_EQ(DecodeSoundFile(path.c_str(), &out, &error), c.taken) << error;
+    if (!c.taken) {
+      EXPECT_NE(error.find("WAVE: "), std::string::npos) << error;
+    }
+  }
 }
 
 // Every cut of each format fails, and no damage to the bytes crashes the

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "platform/graphics.h"
 #include "presentation/platform_io.h"
+#include "support/picture_fixtures.h"
 #include "support/test_platform.h"
 
 namespace kirinuma::presentation {
@@ -193,18 +196,65 @@ TEST_F(LoadAssetsTest, ExtensionsAreMatchedCaseSensitivelyOnDisk) {
   EXPECT_GT(wak, 0);
 }
 
-TEST_F(LoadAssetsTest, AnUndecodablePictureIsNamedAsSuch) {
+// The line gives the loader's own reason, whatever it is.
+TEST_F(LoadAssetsTest, AFailedPictureIsNamedWithTheLoadersReason) {
   namespace fs = std::filesystem;
-  const fs::path file =
-      fs::temp_directory_path() / ("kirinuma-bad-" + std::to_string(::getpid()) + ".bmp");
-  std::ofstream(file) << "not a picture";
-  platform.FailPath(file.string());
+  const fs::path dir = fs::temp_directory_path() / ("kirinuma-bad-" + std::to_string(::getpid()));
+  fs::create_directories(dir);
+  std::ofstream(dir / "text.bmp") << "not a picture";
+  std::ofstream(dir / "cut.bmp") << "BM";
+  const testing::picture::Bytes good = testing::picture::Bmp(24, 1, 1, {0xFF0000});
+  std::ofstream(dir / "masked.bmp").write(reinterpret_cast<const char*>(good.data()), good.size());
+  std::ofstream(dir / "masked_a.bmp") << "BM";
+  platform::Graphics graphics;
+  platform.DrawInto(&graphics);
+  platform.FailPath("./scripted.bmp", "unsupported picture size: 0 x 7");
+  const std::pair<std::string, std::string> cases[] = {
+      {(dir / "text.bmp").string(), "not a BMP, PNG or JPEG picture"},
+      {(dir / "cut.bmp").string(), "damaged picture header"},
+      {(dir / "missing.bmp").string(), "no such file"},
+      {(dir / "masked.bmp").string(),
+       "mask " + (dir / "masked_a.bmp").string() + ": damaged picture header"},
+      {"./scripted.bmp", "unsupported picture size: 0 x 7"},
+  };
+  for (const auto& [path, reason] : cases) {
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(LoadPicture(platform, picture_failed, path.c_str()), -1);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+              "kirinuma: cannot load picture " + path + ": " + reason + "\n");
+  }
+  fs::remove_all(dir);
+}
+
+TEST_F(LoadAssetsTest, WithNoFileAtAllALastLineSaysWhereTheyAreRead) {
+  platform.FailEveryLoad();
   ::testing::internal::CaptureStderr();
-  LoadPicture(platform, picture_failed, file.c_str());
+  Load();
   const std::string err = ::testing::internal::GetCapturedStderr();
-  fs::remove(file);
-  EXPECT_EQ(err,
-            "kirinuma: cannot load picture " + file.string() + ": unreadable picture content\n");
+  EXPECT_EQ(picture_failed, 1);
+  std::vector<std::string> lines;
+  for (size_t at = 0, end; (end = err.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(err.substr(at, end - at));
+  ASSERT_EQ(lines.size(), 92u);  // one per picture, then where and how
+  EXPECT_EQ(lines[0], "kirinuma: cannot load picture ./img/any/load.bmp: no such file");
+  EXPECT_EQ(lines[90], "kirinuma: cannot load picture ./img/any/datamini.bmp: no such file");
+  EXPECT_EQ(lines[91], "kirinuma: read none of the game's files in " +
+                           std::filesystem::current_path().string() +
+                           ": it reads img/ and sound/ from the folder it is started in; start "
+                           "it with `make run`, or run it in build/game (cd build/game && "
+                           "../kirinuma)");
+
+  // One file that loads, a sound even, is a folder of the game's files with
+  // some missing: the per-file lines say enough.
+  platform = TestPlatform{};
+  picture_failed = 0;
+  for (const AssetEntry& e : kPictureTable) platform.FailPath(std::string(e.path));
+  for (int i = 1; i < kSoundEntryCount; ++i) platform.FailPath(std::string(kSoundTable[i].path));
+  ::testing::internal::CaptureStderr();
+  Load();
+  const std::string some = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(some.find("read none"), std::string::npos);
+  EXPECT_EQ(std::count(some.begin(), some.end(), '\n'), 91);
 }
 
 TEST_F(LoadAssetsTest, IndexedLookups) {

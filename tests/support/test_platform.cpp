@@ -176,19 +176,34 @@ std::string TestPlatform::RealPath(const char* path) const {
 }
 int TestPlatform::LoadImageFile(const char* path) {
   if (record) Record("LoadImageFile", path);
-  if (failing_.count(path)) return -1;
+  load_error_.clear();
+  if (fail_every_load_) {
+    load_error_ = "no such file";
+    return -1;
+  }
+  if (auto failing = failing_.find(path); failing != failing_.end()) {
+    load_error_ = failing->second;
+    return -1;
+  }
   int h = -1;
   if (graphics_) {
     h = graphics_->LoadImageFile(RealPath(path).c_str());
+    load_error_ = graphics_->LastLoadError();
     if (h == -1) return -1;
   } else {
-    if (real_files_ && !std::filesystem::is_regular_file(RealPath(path))) return -1;
+    if (real_files_ && !std::filesystem::is_regular_file(RealPath(path))) {
+      load_error_ = "no such file";
+      return -1;
+    }
     h = next_handle_++;
   }
   images_[h] = path;
   if (static_cast<size_t>(h) >= image_loaded_.size()) image_loaded_.resize(h + 1);
   image_loaded_[static_cast<size_t>(h)] = true;
   return h;
+}
+const char* TestPlatform::LastLoadError() const {
+  return load_error_.c_str();
 }
 int TestPlatform::ReleaseAllImages(int) {
   if (record) Record("ReleaseAllImages");
@@ -241,7 +256,7 @@ int TestPlatform::ChangeDefaultFontWeight(int t) {
 }
 int TestPlatform::LoadSoundFile(const char* path) {
   if (record) Record("LoadSoundFile", path);
-  if (failing_.count(path)) return -1;
+  if (fail_every_load_ || failing_.count(path)) return -1;
   if (real_files_ && !std::filesystem::is_regular_file(RealPath(path))) return -1;
   int h = next_handle_++;
   sounds_[h] = path;

@@ -71,7 +71,12 @@ class TestPlatform : public platform::Platform {
   void SetLocalTime(int hour, int minute, int second);
   // Microseconds PresentFrame takes (one display refresh).
   std::int64_t present_us = 16667;
-  void FailPath(const std::string& path) { failing_.insert(path); }
+  // Loads of this path fail, pictures with this reason.
+  void FailPath(const std::string& path, const std::string& reason = "no such file") {
+    failing_[path] = reason;
+  }
+  // Every load of a picture or sound fails, as in a folder without the game's files.
+  void FailEveryLoad() { fail_every_load_ = true; }
   void UseRealFiles(bool real) { real_files_ = real; }
   // Relative paths of the files read for real (UseRealFiles, DrawInto) are
   // taken from this folder instead of the working directory ("" again: the
@@ -139,6 +144,7 @@ class TestPlatform : public platform::Platform {
   int MakeScreenColor(int red, int green, int blue) override;
   int SetKeyColor(int red, int green, int blue) override;
   int LoadImageFile(const char* path) override;
+  const char* LastLoadError() const override;
   int ReleaseAllImages(int unused) override;
   int BlitImage(int x, int y, int image, int keyed) override;
   int BlitImagePart(int x, int y, int src_x, int src_y, int width, int height, int image,
@@ -185,7 +191,9 @@ class TestPlatform : public platform::Platform {
   bool vram_set_ = false;
   std::int64_t now_us_ = 1'000'000;
   long long base_seconds_ = 10 * 3600;
-  std::set<std::string> failing_;
+  std::map<std::string, std::string> failing_;  // path -> reason
+  bool fail_every_load_ = false;
+  std::string load_error_;
   bool real_files_ = false;
   std::string file_folder_;
   platform::Graphics* graphics_ = nullptr;
