@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build game test run sanitize fuzz clean
+.PHONY: all deps configure build game test run bless sanitize fuzz clean
 
 all: build
 
