@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: all deps configure build game test run sanitize fuzz clean
+.PHONY: all deps configure build game test run bless sanitize fuzz clean
 
 all: build
 
@@ -34,6 +34,13 @@ test: build
 # relative to the working directory.
 run: game
 	@cd $(BUILD)/game && exec ../kirinuma
+
+# The golden frames (tests/goldens/) stored anew from the frames the game
+# draws now, for a change of the picture that is intended: look at every
+# NAME.new.png that the failing test wrote (or at the blessed PNGs) first.
+bless: build
+	@cd $(BUILD) && KIRINUMA_BLESS=1 ctest --output-on-failure -j $(JOBS) -R '^Scenes/GoldenFrame\.'
+	@echo "make bless: tests/goldens/ holds the frames drawn now; git diff --stat tests/goldens"
 
 # Tests again under AddressSanitizer and UndefinedBehaviorSanitizer.
 sanitize: deps

@@ -1,15 +1,18 @@
-// The busiest frame of normal play, drawn by the game's own drawing code on
-// the real 16-bit back screen with the generated pictures of the game folder:
-// the cabinet picture, the display window (tinted background, swimmer, rock,
-// cut-in, winning symbol, fish school with its columns, the three reels,
-// bubbles), the cabinet parts and the texts. Against it, a plain memcpy of
-// the bytes those draws cover, in the same run.
+// Whole frames drawn by the game's own drawing code on the real 16-bit back
+// screen with the generated pictures of the game folder, in the busiest
+// states: normal play with every effect up at once (tinted background,
+// swimmer, rock, cut-in, fish school with its columns, the three reels,
+// bubbles), the status line and the autoplay banner over the panel and its
+// values; and a game of each BIG round scene, reached by playing (the golden
+// frames' scenes). Against each, a plain memcpy of the bytes its draws cover,
+// in the same run.
 //
 // The pictures come from KIRINUMA_GAME_DIR, or from the build's game folder
 // when it is not set.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -17,11 +20,13 @@
 #include <string>
 #include <vector>
 
+#include "memcpy_reference.h"
 #include "platform/graphics.h"
 #include "platform/image_decode.h"
 #include "platform/text_renderer.h"
 #include "presentation/frame_hooks.h"
 #include "support/drawn_game.h"
+#include "support/frame_scenes.h"
 
 namespace kirinuma {
 namespace {
@@ -56,13 +61,29 @@ void MakeBusiest(presentation::Game& game) {
   m.display.BubbleRise2 = 75;
   d.BackLayerScroll = 123;
   d.FrontLayerScroll = 321;
+  // Every text of the frame.
+  game.controls.StatusLineShown = 1;
+  game.controls.AutoPlay = 1;
+  m.state.CoinsIn = 12345;
+  m.state.CoinsOut = 11000;
 }
 
-// The cabinet picture, then the drawing of a pass of normal play.
+// The drawing of a pass: the cabinet picture, the display window of the
+// state, the cabinet parts and the texts.
 void DrawWholeFrame(testing::DrawnGame& g) {
   static const presentation::PictureRef kCabinet("wak");
   g.platform.BlitImage(0, 0, kCabinet.Handle(g.game.assets), 0);
-  presentation::DrawNormalDisplay(g.game, g.platform);
+  switch (g.game.machine.state.BigState) {
+    case 1:
+      presentation::DrawBigDisplay(g.game, g.platform);
+      break;
+    case 2:
+      presentation::DrawBigEnding(g.game, g.platform);
+      break;
+    default:
+      presentation::DrawNormalDisplay(g.game, g.platform);
+      break;
+  }
   presentation::DrawCabinetParts(g.game, g.platform);
   presentation::DrawPanelAndTexts(g.game, g.platform);
   presentation::DrawFrameOverlay(g.game, g.platform);
@@ -131,25 +152,47 @@ void UseGameFolder() {
 
 class BusiestFrame {
  public:
+  // The busiest state of normal play.
   BusiestFrame() {
     UseGameFolder();
     drawn.platform.SeedRandom(11);
     ok_ = drawn.SetUp();
-    if (!ok_) return;
+    if (!ok_) {
+      error_ = drawn.error();
+      return;
+    }
     drawn.platform.record = false;
     drawn.platform.calls.clear();
     MakeBusiest(drawn.game);
-    DrawWholeFrame(drawn);  // the tinted background and the texts made once
-    bytes_ = CoveredBytes(drawn);
+    Ready();
+  }
+  // The state of a scene, reached by playing.
+  explicit BusiestFrame(const char* scene_name) {
+    UseGameFolder();
+    const testing::FrameScene* scene = testing::FindFrameScene(scene_name);
+    if (scene == nullptr) {
+      error_ = std::string("no scene ") + scene_name;
+      return;
+    }
+    ok_ = testing::DrawScene(*scene, drawn, testing::GameFolder(), &error_);
+    if (ok_) Ready();
   }
   bool ok() const { return ok_; }
-  const std::string& error() const { return drawn.error(); }
+  const std::string& error() const { return error_; }
   std::int64_t bytes() const { return bytes_; }
 
   testing::DrawnGame drawn;
 
  private:
+  void Ready() {
+    drawn.DrawFrames(true);
+    drawn.platform.SelectTargetScreen(platform::kBackScreen);
+    DrawWholeFrame(drawn);  // the tinted pictures and the texts made once
+    bytes_ = CoveredBytes(drawn);
+  }
+
   bool ok_ = false;
+  std::string error_;
   std::int64_t bytes_ = 0;
 };
 
@@ -175,25 +218,99 @@ void BM_BusiestNormalFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_BusiestNormalFrame)->Unit(benchmark::kMicrosecond);
 
-// The reference: the same number of bytes copied by memcpy, from a buffer
-// as large as the bytes into one screen's worth, round and round.
-void BM_MemcpySameBytes(benchmark::State& state) {
-  BusiestFrame frame;
+// The reference: the same number of bytes copied by memcpy.
+void TimeMemcpy(benchmark::State& state, BusiestFrame& frame) {
   const size_t bytes = static_cast<size_t>(frame.bytes());
   std::vector<std::uint8_t> from(bytes, 1),
       to(static_cast<size_t>(kScreenWidth) * kScreenHeight * 2);
   TimeDraws(state, frame, [&](testing::DrawnGame&) {
-    for (size_t done = 0; done < bytes;) {
-      const size_t n = std::min(to.size(), bytes - done);
-      std::memcpy(to.data(), from.data() + done, n);
-      done += n;
-    }
+    bench::CopyRoundAndRound(from, to);
     benchmark::DoNotOptimize(to.data());
   });
   state.counters["bytes"] = static_cast<double>(bytes);
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes));
 }
+
+void BM_MemcpySameBytes(benchmark::State& state) {
+  BusiestFrame frame;
+  TimeMemcpy(state, frame);
+}
 BENCHMARK(BM_MemcpySameBytes)->Unit(benchmark::kMicrosecond);
+
+// A game of each BIG round scene (the rounds that repeat one show the same
+// scene), with its memcpy reference.
+constexpr const char* kRoundScenes[] = {"big-round-1", "big-round-2", "big-round-3", "big-round-4",
+                                        "big-round-5", "big-round-6", "big-round-15"};
+
+void BM_BigRoundFrame(benchmark::State& state) {
+  const char* scene = kRoundScenes[state.range(0)];
+  state.SetLabel(scene);
+  BusiestFrame frame(scene);
+  TimeDraws(state, frame, DrawWholeFrame);
+  state.counters["bytes"] = static_cast<double>(frame.bytes());
+  state.SetBytesProcessed(state.iterations() * frame.bytes());
+}
+BENCHMARK(BM_BigRoundFrame)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+void BM_MemcpyBigRoundBytes(benchmark::State& state) {
+  const char* scene = kRoundScenes[state.range(0)];
+  state.SetLabel(scene);
+  BusiestFrame frame(scene);
+  TimeMemcpy(state, frame);
+}
+BENCHMARK(BM_MemcpyBigRoundBytes)->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+
+// The busiest frame and its memcpy in turn, each timed on its own: with the
+// machine's speed drifting (other work on it), the ratio of the two is
+// taken from the same moments. The iteration's time is the frame's.
+void FrameAgainstMemcpy(benchmark::State& state, BusiestFrame& frame) {
+  if (!frame.ok()) {
+    state.SkipWithError(frame.error().c_str());
+    return;
+  }
+  const size_t bytes = static_cast<size_t>(frame.bytes());
+  std::vector<std::uint8_t> from(bytes, 1),
+      to(static_cast<size_t>(kScreenWidth) * kScreenHeight * 2);
+  double frame_seconds = 0, memcpy_seconds = 0;
+  using Clock = std::chrono::steady_clock;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    DrawWholeFrame(frame.drawn);
+    benchmark::DoNotOptimize(frame.drawn.graphics.BackPixels());
+    benchmark::ClobberMemory();
+    const auto t1 = Clock::now();
+    bench::CopyRoundAndRound(from, to);
+    benchmark::DoNotOptimize(to.data());
+    benchmark::ClobberMemory();
+    const auto t2 = Clock::now();
+    const double f = std::chrono::duration<double>(t1 - t0).count();
+    frame_seconds += f;
+    memcpy_seconds += std::chrono::duration<double>(t2 - t1).count();
+    state.SetIterationTime(f);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["frame_us"] = frame_seconds / n * 1e6;
+  state.counters["memcpy_us"] = memcpy_seconds / n * 1e6;
+  state.counters["ratio"] = memcpy_seconds > 0 ? frame_seconds / memcpy_seconds : 0;
+  state.counters["bytes"] = static_cast<double>(bytes);
+}
+
+void BM_BusiestNormalFrameAgainstMemcpy(benchmark::State& state) {
+  BusiestFrame frame;
+  FrameAgainstMemcpy(state, frame);
+}
+BENCHMARK(BM_BusiestNormalFrameAgainstMemcpy)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BigRoundFrameAgainstMemcpy(benchmark::State& state) {
+  const char* scene = kRoundScenes[state.range(0)];
+  state.SetLabel(scene);
+  BusiestFrame frame(scene);
+  FrameAgainstMemcpy(state, frame);
+}
+BENCHMARK(BM_BigRoundFrameAgainstMemcpy)
+    ->DenseRange(0, 6)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 // The display window alone, as DrawNormalDisplay draws it.
 void BM_BusiestDisplayWindow(benchmark::State& state) {
@@ -212,52 +329,6 @@ void BM_DisplayBackground(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_DisplayBackground)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
-
-// Twenty texts of a frame drawn seven times each (outline and face), every
-// one found in the cache: what the texts and panels add to a frame.
-void BM_CachedTexts(benchmark::State& state) {
-  platform::Graphics g;
-  g.SelectTargetScreen(platform::kBackScreen);
-  g.ChangeDefaultFontHeight(10);
-  g.ChangeDefaultFontWeight(0);
-  std::vector<std::string> texts = {
-      "Ctrl+F1:コイン Ctrl+F3:終了 Ctrl+F7:Window切り替え Ctrl+F8 AutoPlay",
-      "設定:6 IN:12345 OUT:11000 機械割 89％ MODE:2,残りRT:321",
-      "ＡＵＴＯＰＬＡＹ",
-      "fps: 60 ",
-      "maxmem: 67108864 ",
-      "nowmem: 50331648",
-      "リールを回してね"};
-  while (texts.size() < 20) texts.push_back(std::to_string(1000 + texts.size()));
-  static constexpr int kOutline[7][2] = {{1, -1}, {1, 0},  {1, 1}, {-1, -1},
-                                         {-1, 0}, {-1, 1}, {0, 0}};
-  auto draw = [&] {
-    for (size_t i = 0; i < texts.size(); ++i) {
-      const int x = static_cast<int>(20 + (i % 4) * 150), y = static_cast<int>(30 + 20 * (i / 4));
-      for (const auto& o : kOutline)
-        g.DrawText(x + o[0], y + o[1], o[0] == 0 ? 0xFFFF : 0, texts[i]);
-    }
-  };
-  draw();
-  for (auto _ : state) {
-    draw();
-    benchmark::DoNotOptimize(g.BackPixels());
-    benchmark::ClobberMemory();
-  }
-}
-BENCHMARK(BM_CachedTexts)->Unit(benchmark::kMicrosecond);
-
-// A text seen for the first time: rendering it, not the cached draw.
-void BM_TextFirstRender(benchmark::State& state) {
-  platform::Graphics g;
-  g.ChangeDefaultFontHeight(10);
-  g.ChangeDefaultFontWeight(0);
-  int i = 0;
-  for (auto _ : state) {
-    g.DrawText(59, 2, 0xFFFF, "設定:6 IN:" + std::to_string(i++) + " OUT:11000 機械割 89％");
-  }
-}
-BENCHMARK(BM_TextFirstRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace kirinuma

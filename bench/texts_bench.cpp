@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "memcpy_reference.h"
 #include "platform/graphics.h"
 #include "platform/text_renderer.h"
 #include "presentation/frame_hooks.h"
@@ -213,11 +214,7 @@ void BM_MemcpyTextBytes(benchmark::State& state) {
   const size_t bytes = static_cast<size_t>(frame.CoveredBytes());
   std::vector<std::uint8_t> from(bytes), to(platform::kScreenWidth * platform::kScreenHeight * 2);
   for (auto _ : state) {
-    for (size_t done = 0; done < bytes;) {
-      const size_t n = std::min(to.size(), bytes - done);
-      std::memcpy(to.data(), from.data() + done, n);
-      done += n;
-    }
+    bench::CopyRoundAndRound(from, to);
     benchmark::DoNotOptimize(to.data());
     benchmark::ClobberMemory();
   }

@@ -1,5 +1,6 @@
 #include "platform/graphics.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -8,6 +9,14 @@
 #include "platform/text_renderer.h"
 
 namespace kirinuma::platform {
+
+namespace {
+
+// The layer's own picture and screen memory, reported as video memory: a
+// fixed budget well above what the game asks for, less what is in use.
+constexpr int kVideoMemoryTotal = 64 * 1024 * 1024;
+
+}  // namespace
 
 struct Graphics::Impl {
   Screen screen;
@@ -125,6 +134,14 @@ std::int64_t Graphics::BytesInUse() const {
 
 std::int64_t Graphics::PictureBytes() const {
   return impl_->images.Bytes();
+}
+
+int Graphics::QueryVideoMemory(int* total, int* free) {
+  const std::int64_t held = BytesInUse() - impl_->text.Bytes();
+  const std::int64_t used = std::clamp<std::int64_t>(held, 0, kVideoMemoryTotal);
+  if (total) *total = kVideoMemoryTotal;
+  if (free) *free = static_cast<int>(kVideoMemoryTotal - used);
+  return 0;
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {

@@ -56,9 +56,12 @@ class Graphics {
   const std::uint16_t* BackPixels() const;
   // Bytes held by pictures, screens and cached texts.
   std::int64_t BytesInUse() const;
-  // Bytes of the pictures' pixels, opacities and tinted copies (not the
-  // runs indexed for keyed draws).
+  // Bytes of the pictures' pixels, opacities and tinted copies.
   std::int64_t PictureBytes() const;
+  // The video memory the game is told of: a fixed budget, less the screens
+  // and pictures in use (the text cache left out, so that the free amount the
+  // game prints every frame does not change with each new text).
+  int QueryVideoMemory(int* total, int* free);
 
   // Helpers for tests, benchmarks and tools.
   // A picture made in memory, taken under the current key colour: its handle

@@ -80,7 +80,6 @@ int ImageStore::Keep(Picture&& picture) {
   }
   pictures_.push_back(std::move(picture));
   bytes_ += pictures_.back().Bytes();
-  index_bytes_ += pictures_.back().IndexBytes();
   return first_handle_ + count() - 1;
 }
 
@@ -90,7 +89,6 @@ void ImageStore::ReleaseAll() {
   pictures_.clear();
   pictures_.shrink_to_fit();
   bytes_ = 0;
-  index_bytes_ = 0;
 }
 
 const Picture* ImageStore::Find(int handle) const {

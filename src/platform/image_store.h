@@ -39,7 +39,6 @@ class ImageStore {
   // Null for released and unknown handles.
   const Picture* Find(int handle) const;
   std::int64_t Bytes() const { return bytes_; }
-  std::int64_t IndexBytes() const { return index_bytes_; }  // the runs of keyed pictures
   int count() const { return static_cast<int>(pictures_.size()); }
 
  private:
@@ -60,7 +59,6 @@ class ImageStore {
   int first_handle_ = 1;  // the handle of pictures_[0]
   std::vector<Picture> pictures_;
   std::int64_t bytes_ = 0;
-  std::int64_t index_bytes_ = 0;
 };
 
 }  // namespace kirinuma::platform

@@ -113,12 +113,16 @@ class Platform {
   virtual int DrawText(int x, int y, int color, std::string_view text) = 0;
   virtual int ChangeDefaultFontHeight(int pixels) = 0;
   virtual int ChangeDefaultFontWeight(int thickness) = 0;
+  // False on a platform whose texts nobody sees or reads (a headless run
+  // that records nothing): the texts are then not even formatted.
+  virtual bool DrawsTexts() const { return true; }
 
   // Formats like printf, then draws. Texts of the game are short; longer
   // ones are cut at the buffer's end.
   template <typename... Args>
   int PrintTextAt(int x, int y, int color, const char* format, Args... args) {
     char buffer[512];
+    if (!DrawsTexts()) return 0;
     if constexpr (sizeof...(Args) == 0) {
       return DrawText(x, y, color, format);
     } else {

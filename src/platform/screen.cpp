@@ -164,6 +164,40 @@ void TintPixels(const std::uint16_t* src, std::uint16_t* out, size_t n,
   }
 }
 
+// A gap shorter than this stays inside its span: passing over it in the
+// span's row loop costs less than a span of its own.
+constexpr int kSpanGap = 32;
+
+// The spans of the pixels for which drawn(i) holds, i the pixel's index;
+// as_is(i): it is drawn as it is.
+template <typename Drawn, typename AsIs>
+PictureSpans FindSpans(int width, int height, Drawn drawn, AsIs as_is) {
+  PictureSpans out;
+  out.rows.reserve(static_cast<size_t>(height) + 1);
+  for (int y = 0; y < height; ++y) {
+    const size_t row_first = out.spans.size();
+    out.rows.push_back(static_cast<std::uint32_t>(row_first));
+    const size_t at = static_cast<size_t>(y) * width;
+    for (int x = 0; x < width;) {
+      if (!drawn(at + x)) {
+        ++x;
+        continue;
+      }
+      const int begin = x;
+      bool solid = true;
+      for (; x < width && drawn(at + x); ++x) solid = solid && as_is(at + x);
+      if (out.spans.size() > row_first && begin - out.spans.back().end < kSpanGap) {
+        out.spans.back().end = x;
+        out.spans.back().solid = false;
+      } else {
+        out.spans.push_back({begin, x, solid});
+      }
+    }
+  }
+  out.rows.push_back(static_cast<std::uint32_t>(out.spans.size()));
+  return out;
+}
+
 typedef std::uint16_t V4Halves __attribute__((vector_size(8)));
 typedef std::uint32_t V4Words __attribute__((vector_size(16)));
 
@@ -235,82 +269,6 @@ std::int64_t Picture::Bytes() const {
                                    alpha.size());
 }
 
-std::int64_t Picture::IndexBytes() const {
-  return static_cast<std::int64_t>(runs.size() * sizeof(runs[0]) +
-                                   run_rows.size() * sizeof(run_rows[0]));
-}
-
-namespace {
-
-// Indexes the runs when the key covers at least half the picture and the
-// index costs at most an eighth of the pixels' memory.
-// How many of n pixels are the key, eight at a time.
-size_t CountKey(const std::uint16_t* pixels, size_t n, std::uint16_t key) {
-  const V8 keys = Splat(key);
-  size_t count = 0, i = 0;
-  while (i + kLanes <= n) {
-    // Lanes count up to 0xFFFF before they are added up.
-    V8 lanes = Splat(0);
-    for (int k = 0; k < 0xFFFF && i + kLanes <= n; ++k, i += kLanes)
-      lanes -= reinterpret_cast<V8>(Load(pixels + i) == keys);
-    for (int l = 0; l < kLanes; ++l) count += lanes[l];
-  }
-  for (; i < n; ++i) count += pixels[i] == key;
-  return count;
-}
-
-// How many runs of pixels other than the key a row of n holds: where such a
-// pixel follows the key, or the row's start.
-size_t CountRuns(const std::uint16_t* row, size_t n, std::uint16_t key) {
-  if (n == 0) return 0;
-  const V8 keys = Splat(key);
-  size_t count = row[0] != key, x = 1;
-  V8 lanes = Splat(0);
-  for (; x + kLanes <= n; x += kLanes) {
-    const V8 starts = ~reinterpret_cast<V8>(Load(row + x) == keys) &
-                      reinterpret_cast<V8>(Load(row + x - 1) == keys);
-    lanes -= starts;  // at most n / 8 per lane: indexed rows are at most 0xFFFF pixels
-  }
-  for (int l = 0; l < kLanes; ++l) count += lanes[l];
-  for (; x < n; ++x) count += (row[x] != key) & (row[x - 1] == key);
-  return count;
-}
-
-void IndexRuns(Picture* p) {
-  const std::uint16_t* pixels = p->pixels.data();
-  const size_t n = p->pixels.size();
-  const std::uint16_t key = p->key;
-  // Columns are kept in 16 bits.
-  if (p->width > 0xFFFF) return;
-  // Most pictures are mostly opaque: a count of the key sends them on.
-  if (CountKey(pixels, n, key) * 2 < n) return;
-  const size_t w = static_cast<size_t>(p->width);
-  size_t count = 0;
-  for (int y = 0; y < p->height; ++y) count += CountRuns(pixels + y * w, w, key);
-  const size_t index_bytes =
-      count * 2 * sizeof(std::uint16_t) + (p->height + 1) * sizeof(std::uint32_t);
-  if (index_bytes * 8 > n * sizeof(std::uint16_t)) return;
-  p->runs.reserve(count * 2);
-  p->run_rows.reserve(static_cast<size_t>(p->height) + 1);
-  for (int y = 0; y < p->height; ++y) {
-    p->run_rows.push_back(static_cast<std::uint32_t>(p->runs.size()));
-    const std::uint16_t* row = pixels + y * w;
-    for (size_t x = 0; x < w;) {
-      if (row[x] == p->key) {
-        ++x;
-        continue;
-      }
-      const size_t begin = x;
-      while (x < w && row[x] != p->key) ++x;
-      p->runs.push_back(static_cast<std::uint16_t>(begin));
-      p->runs.push_back(static_cast<std::uint16_t>(x));
-    }
-  }
-  p->run_rows.push_back(static_cast<std::uint32_t>(p->runs.size()));
-}
-
-}  // namespace
-
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
   Picture p;
   p.width = image.width;
@@ -332,13 +290,23 @@ Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb) {
   return p;
 }
 
-void FinishPicture(Picture* p) {
+void FinishPicture(Picture* picture) {
+  Picture& p = *picture;
   // A mask that is opaque everywhere costs nothing to drop.
-  if (std::all_of(p->alpha.begin(), p->alpha.end(), [](std::uint8_t a) { return a == 255; })) {
-    p->alpha.clear();
-    p->alpha.shrink_to_fit();
+  if (std::all_of(p.alpha.begin(), p.alpha.end(), [](std::uint8_t a) { return a == 255; })) {
+    p.alpha.clear();
+    p.alpha.shrink_to_fit();
   }
-  IndexRuns(p);
+  const std::uint8_t* alpha = p.alpha.empty() ? nullptr : p.alpha.data();
+  auto opaque = [alpha](size_t i) { return alpha == nullptr || alpha[i] == 255; };
+  p.keyed_spans = FindSpans(
+      p.width, p.height,
+      [&p, alpha](size_t i) { return p.pixels[i] != p.key && (alpha == nullptr || alpha[i] != 0); },
+      opaque);
+  if (alpha != nullptr) {
+    p.opaque_spans = FindSpans(
+        p.width, p.height, [alpha](size_t i) { return alpha[i] != 0; }, opaque);
+  }
 }
 
 Screen::Screen()
@@ -433,49 +401,48 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
     return;
   }
   const int n = area.right - area.left;
-  const size_t first =
-      static_cast<size_t>(src_top + cut_y) * picture.width + static_cast<size_t>(src_left + cut_x);
+  const int column = static_cast<int>(src_left) + cut_x;
+  const int first_row = static_cast<int>(src_top) + cut_y;
   const bool blended = !picture.alpha.empty() || blend_ != 255;
   if (!blended && !keyed && area.left == 0 && area.top == 0 && area.right == kScreenWidth &&
       area.bottom == kScreenHeight) {
     (target_ == kBack ? back_erase_owed_ : visible_erase_owed_) = false;  // all drawn over
   }
   const std::uint16_t* tinted = tinted_ ? TintedPixels(picture) : nullptr;
-  const bool by_runs = keyed && !picture.runs.empty();
-  const int first_column = static_cast<int>(src_left + cut_x);
-  const int first_row = static_cast<int>(src_top + cut_y);
+  // Without alpha an opaque draw changes every pixel of the part.
+  const PictureSpans* spans = keyed                   ? &picture.keyed_spans
+                              : picture.alpha.empty() ? nullptr
+                                                      : &picture.opaque_spans;
   for (int row = area.top; row < area.bottom; ++row) {
-    const size_t at = first + static_cast<size_t>(row - area.top) * picture.width;
+    const int picture_row = first_row + (row - area.top);
+    const size_t at = static_cast<size_t>(picture_row) * picture.width + column;
     std::uint16_t* dst = target_row(row) + area.left;
     const std::uint16_t* own = picture.pixels.data() + at;
     const std::uint16_t* src = tinted_ ? tinted + at : own;
-    // Columns [from, from + count) of the part, in this row.
-    auto draw = [&](int from, int count) {
-      if (blended) {
-        BlendSource s{src + from,
-                      own + from,
-                      picture.alpha.empty() ? nullptr : picture.alpha.data() + at + from,
-                      blend_,
-                      keyed,
-                      picture.key};
+    const std::uint8_t* alpha = picture.alpha.empty() ? nullptr : picture.alpha.data() + at;
+    // Columns [from, from + count) of the part; solid: drawn as they are.
+    auto draw = [&](int from, int count, bool solid) {
+      if (blended && !(solid && blend_ == 255)) {
+        BlendSource s{src + from, own + from, alpha ? alpha + from : nullptr,
+                      blend_,     keyed,      picture.key};
         BlendPictureRow(dst + from, s, count);
-      } else if (keyed && !by_runs) {
+      } else if (keyed && !solid) {
         KeyedRow(dst + from, src + from, own + from, picture.key, count);
       } else {
-        // Unkeyed, or a run: no key colour in it.
         std::memcpy(dst + from, src + from, static_cast<size_t>(count) * sizeof *dst);
       }
     };
-    if (!by_runs) {
-      draw(0, n);
+    if (spans == nullptr) {
+      draw(0, n, true);
       continue;
     }
-    const size_t r = static_cast<size_t>(first_row + row - area.top);
-    for (std::uint32_t k = picture.run_rows[r]; k < picture.run_rows[r + 1]; k += 2) {
-      const int begin = std::max<int>(picture.runs[k], first_column);
-      const int end = std::min<int>(picture.runs[k + 1], first_column + n);
-      if (picture.runs[k] >= first_column + n) break;
-      if (begin < end) draw(begin - first_column, end - begin);
+    const PictureSpan* span = spans->spans.data() + spans->rows[picture_row];
+    const PictureSpan* end = spans->spans.data() + spans->rows[picture_row + 1];
+    span =
+        std::upper_bound(span, end, column, [](int c, const PictureSpan& s) { return c < s.end; });
+    for (; span != end && span->begin < column + n; ++span) {
+      const int from = std::max(span->begin, column), to = std::min(span->end, column + n);
+      draw(from - column, to - from, span->solid);
     }
   }
 }

@@ -25,6 +25,23 @@ struct RowSpan {
   static RowSpan All() { return {0, kScreenHeight}; }
 };
 
+// Where in one row of a picture a draw can change the screen, [begin, end)
+// in the picture's columns: the pictures are mostly key colour or clear, and
+// the draws pass over the rest. Solid spans hold only pixels drawn as they
+// are (not the key, fully opaque); short gaps are kept inside a span, which
+// is then not solid.
+struct PictureSpan {
+  std::int32_t begin = 0, end = 0;
+  bool solid = false;
+};
+
+// The spans of every row, in one list: row y's are spans[rows[y]] to
+// spans[rows[y + 1]].
+struct PictureSpans {
+  std::vector<PictureSpan> spans;
+  std::vector<std::uint32_t> rows;
+};
+
 // A picture in the screen's format, ready to draw with no conversion.
 struct Picture {
   int width = 0;
@@ -32,21 +49,18 @@ struct Picture {
   std::vector<std::uint16_t> pixels;  // RGB565
   std::vector<std::uint8_t> alpha;    // opacity per pixel; empty when fully opaque
   std::uint16_t key = 0;              // the key colour; no other pixel has this value
+  // Keyed draws: the pixels not of the key colour and not clear. Opaque
+  // draws of a picture with alpha: the pixels not clear (without alpha an
+  // opaque draw changes every pixel).
+  PictureSpans keyed_spans;
+  PictureSpans opaque_spans;
   // The pixels under the tint they were last drawn with, made at the first
   // tinted draw, so that a tint held frame after frame costs nothing more.
   mutable std::vector<std::uint16_t> tinted;
   mutable std::uint32_t tinted_levels = 0;
-  // For keyed draws of mostly transparent pictures (the scrolling layers,
-  // the reel strips): the runs of pixels other than the key, as [begin, end)
-  // columns in runs, those of row y from run_rows[y] to run_rows[y + 1], so
-  // that a keyed draw reads and writes only them. Empty where that would
-  // gain little (mostly opaque, or broken into short runs).
-  std::vector<std::uint32_t> run_rows;
-  std::vector<std::uint16_t> runs;
-  // What a picture holds as the library's video memory would: its pixels,
-  // opacities and tinted copies; and, apart, what the runs take.
+  // The pixels, alpha and tinted copy (the spans, a few bytes a row, are
+  // bookkeeping and not counted).
   std::int64_t Bytes() const;
-  std::int64_t IndexBytes() const;
 };
 
 // n RGB565 pixels as 32-bit ones with 8-bit channels at the given shifts,
@@ -58,7 +72,7 @@ void Rgb565RowTo32(const std::uint16_t* src, std::uint32_t* dst, int n, int red_
 // key_rgb: the key colour as 0xRRGGBB, matched against the file's own colours.
 Picture MakePicture(DecodedImage&& image, std::uint32_t key_rgb);
 // The last of making a picture whose pixels and opacities are in place: an
-// opacity that is full everywhere is dropped, and the runs are indexed.
+// opacity that is full everywhere is dropped, and the spans are found.
 void FinishPicture(Picture* picture);
 
 class Screen {

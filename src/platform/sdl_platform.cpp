@@ -17,10 +17,6 @@
 namespace kirinuma::platform {
 namespace {
 
-// The layer's own picture and screen memory, reported as video memory: a
-// fixed budget well above what the game asks for, less what is in use.
-constexpr int kVideoMemoryTotal = 64 * 1024 * 1024;
-
 // How long a mode change may take before we stop waiting for the window
 // manager and carry on with whatever size the window has.
 constexpr int kModeChangeTimeoutMs = 3000;
@@ -432,13 +428,7 @@ int SdlPlatform::QueryScreenDepth() {
 }
 
 int SdlPlatform::QueryVideoMemory(int* total, int* free) {
-  // Screens and pictures only: the game prints the free amount every frame,
-  // and were the text cache counted, each new text would change it again.
-  const std::int64_t held = graphics_.BytesInUse() - graphics_.text().Bytes();
-  const std::int64_t used = std::clamp<std::int64_t>(held, 0, kVideoMemoryTotal);
-  if (total) *total = kVideoMemoryTotal;
-  if (free) *free = static_cast<int>(kVideoMemoryTotal - used);
-  return 0;
+  return graphics_.QueryVideoMemory(total, free);
 }
 
 std::int64_t SdlPlatform::PayloadBytes() const {

@@ -28,6 +28,7 @@ inline void DrawOutlinedText(platform::Platform& platform, int x, int y, int out
 template <typename... Args>
 void OutlinedText(platform::Platform& platform, int x, int y, int outline_colour, int fill_colour,
                   const char* format, Args... values) {
+  if (!platform.DrawsTexts()) return;
   if constexpr (sizeof...(Args) == 0) {
     DrawOutlinedText(platform, x, y, outline_colour, fill_colour, format);
   } else {

@@ -409,6 +409,12 @@ class ProgramTest : public SessionTest {
     return drawn && program.Running();
   }
 
+  // Quits as a player does; the program ends with 0.
+  void QuitWithCtrlF3(Program& program) {
+    EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program.Ended(); }), 0);
+    EXPECT_EQ(program.Wait(), 0) << program.StandardError();
+  }
+
   void Focus(Window w) {
     const std::string id = std::to_string(w);
     Xdotool("mousemove --window " + id + " 320 240");
@@ -671,6 +677,267 @@ TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
 
   EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
   EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+}
+
+// --- The frame the game draws, as the window shows it -------------------------
+
+// A picture file (BMP, PNG) as 8-bit RGB, through ImageMagick.
+std::optional<Picture> PictureOf(const fs::path& file, const fs::path& ppm) {
+  const std::string convert =
+      "convert '" + file.string() + "' -depth 8 '" + ppm.string() + "' 2>&1";
+  if (std::system(convert.c_str()) != 0) return std::nullopt;
+  return ReadPpm(ppm);
+}
+
+// Two pixels alike within the tolerance, channel by channel.
+bool Alike(const Picture& a, int ax, int ay, const Picture& b, int bx, int by, int tolerance) {
+  const size_t i = (static_cast<size_t>(ay) * a.width + ax) * 3;
+  const size_t j = (static_cast<size_t>(by) * b.width + bx) * 3;
+  for (int c = 0; c < 3; ++c)
+    if (std::abs(a.rgb[i + c] - b.rgb[j + c]) > tolerance) return false;
+  return true;
+}
+
+// The screen keeps 5 or 6 bits of a channel: a file's colour shows within 8.
+constexpr int kScreenRounding = 8;
+
+// How well the band of reel `reel` (0 top) in a screenshot shows its strip at
+// rest: the best share, over the six strip pictures and every stop, of the
+// strip's drawn (not black) pixels that the band shows. The stop is kept.
+double BandAtRest(const Picture& shot, const std::vector<Picture>& strips, int reel, int* stop) {
+  const int band_top = 120 + 85 * reel, rows = std::min(85, kWindowBottom - band_top);
+  double best = 0;
+  for (const Picture& strip : strips) {
+    for (int k = 0; k * 120 + 60 + 480 <= strip.width; ++k) {
+      int drawn = 0, shown = 0;
+      for (int y = 0; y < rows; y += 2) {
+        for (int x = 0; x < 480; x += 2) {
+          const size_t i = (static_cast<size_t>(y) * strip.width + k * 120 + 60 + x) * 3;
+          if (strip.rgb[i] == 0 && strip.rgb[i + 1] == 0 && strip.rgb[i + 2] == 0) continue;
+          ++drawn;
+          shown += Alike(strip, k * 120 + 60 + x, y, shot, kWindowLeft + x, band_top + y,
+                         kScreenRounding);
+        }
+      }
+      const double share = drawn ? static_cast<double>(shown) / drawn : 0;
+      if (share > best) best = share, *stop = k;
+    }
+  }
+  return best;
+}
+
+// The share of the three reel bands' pixels that differ between two shots.
+double BandsDifference(const Picture& a, const Picture& b) {
+  int differ = 0, all = 0;
+  for (int y = 120; y < kWindowBottom; ++y) {
+    for (int x = kWindowLeft; x < kWindowRight; ++x) {
+      ++all;
+      differ += !Alike(a, x, y, b, x, y, kClearlyDifferent);
+    }
+  }
+  return static_cast<double>(differ) / all;
+}
+
+TEST_F(ProgramTest, TheDisplayWindowShowsTheReelsAtRestAndThenRunningUnderAutoplay) {
+  // The six strip pictures of each reel, as the game folder holds them.
+  std::vector<std::vector<Picture>> strips(3);
+  for (int reel = 0; reel < 3; ++reel) {
+    for (int frame = 1; frame <= 6; ++frame) {
+      const std::string name = "rl" + std::to_string(reel + 1) + "-" + std::to_string(frame);
+      auto strip =
+          PictureOf(GameDir() / "img/dai/nuvo" / (name + ".bmp"), scratch_.path() / "strip.ppm");
+      ASSERT_TRUE(strip.has_value()) << name;
+      strips[reel].push_back(std::move(*strip));
+    }
+  }
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+
+  const auto rest = Screenshot(w, scratch_.path() / "rest.ppm");
+  ASSERT_TRUE(rest.has_value()) << "no screenshot";
+  ASSERT_EQ((Size{rest->width, rest->height}), (Size{640, 480}));
+  for (int reel = 0; reel < 3; ++reel) {
+    int stop = -1;
+    const double shown = BandAtRest(*rest, strips[reel], reel, &stop);
+    std::printf("reel %d at rest: %.1f%% of its strip's pixels shown, at stop %d\n", reel + 1,
+                100 * shown, stop);
+    EXPECT_GT(shown, 0.97) << "reel " << reel + 1 << " does not show its strip at a stop";
+  }
+
+  // Under autoplay the bands change from one moment to the next while the
+  // reels run: two shots a fifth of a second apart. (Most of a band is the
+  // background seen through it, so a fifth of it changing is a lot.)
+  ASSERT_TRUE(PressWithCtrl("F8"));
+  double moved = 0;
+  WaitFor(
+      [&] {
+        const auto a = Screenshot(w, scratch_.path() / "run1.ppm");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        const auto b = Screenshot(w, scratch_.path() / "run2.ppm");
+        return a && b && (moved = BandsDifference(*a, *b)) > 0.1;
+      },
+      15'000);
+  std::printf("reel bands: %.1f%% of their pixels changed in a fifth of a second\n", 100 * moved);
+  EXPECT_GT(moved, 0.1) << "the reels do not run under autoplay";
+
+  QuitWithCtrlF3(*program);
+}
+
+// The share of a rectangle's pixels that two window-sized pictures show alike.
+double RegionAlike(const Picture& a, const Picture& b, int left, int top, int right, int bottom) {
+  int alike = 0, all = 0;
+  for (int y = top; y < bottom; ++y) {
+    for (int x = left; x < right; ++x) {
+      ++all;
+      alike += Alike(a, x, y, b, x, y, kScreenRounding);
+    }
+  }
+  return static_cast<double>(alike) / all;
+}
+
+TEST_F(ProgramTest, CtrlF2ShowsTheStatusLineAndCtrlF4HidesTheDataPanel) {
+  const auto wak = PictureOf(GameDir() / "img/dai/nuvo/wak.bmp", scratch_.path() / "wak.ppm");
+  ASSERT_TRUE(wak.has_value());
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  // The status line's rows, and the data panel's place.
+  constexpr int kStatusBottom = 16;
+  constexpr int kPanelLeft = 80, kPanelTop = 30, kPanelRight = 480, kPanelBottom = 66;
+
+  const auto before = Screenshot(w, scratch_.path() / "before.ppm");
+  ASSERT_TRUE(before.has_value());
+  const double status_before = RegionAlike(*before, *wak, 0, 0, 640, kStatusBottom);
+  const double panel_before =
+      RegionAlike(*before, *wak, kPanelLeft, kPanelTop, kPanelRight, kPanelBottom);
+
+  std::optional<Picture> shot;
+  double status_after = 1;
+  EXPECT_NE(PressWithCtrlUntil("F2",
+                               [&] {
+                                 shot = Screenshot(w, scratch_.path() / "status.ppm");
+                                 return shot && (status_after = RegionAlike(*shot, *wak, 0, 0, 640,
+                                                                            kStatusBottom)) <
+                                                    status_before - 0.03;
+                               }),
+            0)
+      << "Ctrl+F2 changed nothing at the top";
+  double panel_after = 0;
+  EXPECT_NE(PressWithCtrlUntil("F4",
+                               [&] {
+                                 shot = Screenshot(w, scratch_.path() / "panel.ppm");
+                                 return shot && (panel_after =
+                                                     RegionAlike(*shot, *wak, kPanelLeft, kPanelTop,
+                                                                 kPanelRight, kPanelBottom)) > 0.95;
+                               }),
+            0)
+      << "Ctrl+F4 did not take the data panel away";
+  std::printf("top rows like the cabinet picture: %.1f%% before Ctrl+F2, %.1f%% after\n",
+              100 * status_before, 100 * status_after);
+  std::printf("panel's place like the cabinet picture: %.1f%% before Ctrl+F4, %.1f%% after\n",
+              100 * panel_before, 100 * panel_after);
+  // The panel blended over the cabinet at start, the cabinet alone after.
+  EXPECT_LT(panel_before, 0.3);
+  EXPECT_GT(panel_after, 0.95);
+
+  QuitWithCtrlF3(*program);
+}
+
+TEST_F(ProgramTest, InFullScreenTheFrameIsScaledAndLetterboxed) {
+  auto program = Start(GameDir());
+  Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  const auto windowed = Screenshot(w, scratch_.path() / "windowed.ppm");
+  ASSERT_TRUE(windowed.has_value());
+  ::Screen* screen = DefaultScreenOfDisplay(x_);
+  const Size full{WidthOfScreen(screen), HeightOfScreen(screen)};
+  ASSERT_NE(PressWithCtrlUntil("F7",
+                               [&] {
+                                 w = ProgramWindow(x_, program->pid());
+                                 return w != 0 && WindowSize(x_, w) == full;
+                               }),
+            0)
+      << "not full screen";
+  Focus(w);
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "full screen")) << program->StandardError();
+  const auto shot = Screenshot(w, scratch_.path() / "full.ppm");
+  ASSERT_TRUE(shot.has_value());
+  ASSERT_EQ((Size{shot->width, shot->height}), full);
+
+  // 640 x 480 scaled by the same factor both ways to fill one side, centred.
+  const double scale = std::min(full.width / 640.0, full.height / 480.0);
+  const int width = static_cast<int>(640 * scale), height = static_cast<int>(480 * scale);
+  const int left = (full.width - width) / 2, top = (full.height - height) / 2;
+  std::printf("full screen %dx%d: the frame at %dx%d from (%d, %d)\n", full.width, full.height,
+              width, height, left, top);
+  int lit_bars = 0, bar_pixels = 0;
+  for (int y = 0; y < full.height; ++y) {
+    for (int x = 0; x < full.width; ++x) {
+      const bool inside = x >= left - 1 && x <= left + width && y >= top - 1 && y <= top + height;
+      if (inside) continue;
+      ++bar_pixels;
+      const size_t i = (static_cast<size_t>(y) * shot->width + x) * 3;
+      lit_bars += Lit(shot->rgb[i], shot->rgb[i + 1], shot->rgb[i + 2]);
+    }
+  }
+  ASSERT_GT(bar_pixels, 0) << "no bars to look at on this screen";
+  EXPECT_EQ(lit_bars, 0) << "the bars around the frame are not black";
+  // Each pixel of the frame shown before, at the middle of where it lands
+  // (the scaling smooths the edges between pixels, and the game plays on).
+  int alike = 0;
+  for (int y = 0; y < 480; ++y) {
+    for (int x = 0; x < 640; ++x) {
+      const int fx = left + static_cast<int>((x + 0.5) * scale);
+      const int fy = top + static_cast<int>((y + 0.5) * scale);
+      alike += Alike(*windowed, x, y, *shot, fx, fy, 3 * kScreenRounding);
+    }
+  }
+  const double share = alike / (640.0 * 480.0);
+  std::printf("%.1f%% of the window's pixels alike in the scaled frame\n", 100 * share);
+  EXPECT_GT(share, 0.85) << "full screen does not show the window's frame scaled";
+
+  QuitWithCtrlF3(*program);
+}
+
+TEST_F(ProgramTest, TheHelpLineIsOnTheScreenAsTheGoldenFrameDrawsIt) {
+  // The help line's rows at the bottom right; the game at rest draws nothing
+  // else that moves there, so the program shows them as the golden frame of
+  // normal play at rest does: the text's pixels, where that frame differs
+  // from the cabinet picture, and the rest.
+  constexpr int kLeft = 296, kTop = 463, kRight = 640, kBottom = 478;
+  const auto golden = PictureOf(fs::path(KIRINUMA_GOLDEN_DIR) / "normal-at-rest.png",
+                                scratch_.path() / "golden.ppm");
+  const auto wak = PictureOf(GameDir() / "img/dai/nuvo/wak.bmp", scratch_.path() / "wak.ppm");
+  ASSERT_TRUE(golden && wak);
+  auto program = Start(GameDir());
+  const Window w = ShownWindow(*program);
+  ASSERT_NE(w, 0u) << "no window; standard error:\n" << program->StandardError();
+  ASSERT_TRUE(WaitUntilDrawn(*program, w, "start")) << program->StandardError();
+  const auto shot = Screenshot(w, scratch_.path() / "help.ppm");
+  ASSERT_TRUE(shot.has_value());
+  int text = 0, text_shown = 0, alike = 0, all = 0;
+  for (int y = kTop; y < kBottom; ++y) {
+    for (int x = kLeft; x < kRight; ++x) {
+      ++all;
+      const bool shown = Alike(*shot, x, y, *golden, x, y, kScreenRounding);
+      alike += shown;
+      if (!Alike(*golden, x, y, *wak, x, y, kScreenRounding)) {
+        ++text;
+        text_shown += shown;
+      }
+    }
+  }
+  std::printf("help line: %d text pixels, %d of them shown; %d of %d pixels alike\n", text,
+              text_shown, alike, all);
+  EXPECT_GT(text, 500) << "the golden frame has no help line there";
+  EXPECT_GT(text_shown, text * 98 / 100);
+  EXPECT_GT(alike, all * 98 / 100);
+
+  QuitWithCtrlF3(*program);
 }
 
 // Each a picture that fails, in a copy of the game folder: the program names

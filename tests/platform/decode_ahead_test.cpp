@@ -103,8 +103,16 @@ void ExpectSamePicture(const Picture& a, const Picture& b) {
   EXPECT_EQ(a.key, b.key);
   EXPECT_TRUE(a.pixels == b.pixels);
   EXPECT_TRUE(a.alpha == b.alpha);
-  EXPECT_TRUE(a.runs == b.runs);
-  EXPECT_TRUE(a.run_rows == b.run_rows);
+  for (auto spans : {&Picture::keyed_spans, &Picture::opaque_spans}) {
+    const PictureSpans &x = a.*spans, &y = b.*spans;
+    EXPECT_TRUE(x.rows == y.rows);
+    ASSERT_EQ(x.spans.size(), y.spans.size());
+    for (size_t i = 0; i < x.spans.size(); ++i) {
+      EXPECT_EQ(x.spans[i].begin, y.spans[i].begin);
+      EXPECT_EQ(x.spans[i].end, y.spans[i].end);
+      EXPECT_EQ(x.spans[i].solid, y.spans[i].solid);
+    }
+  }
 }
 
 TEST_F(DecodeAheadTest, ThePlatformsLoaderGivesThePictureTheDecoderDoes) {

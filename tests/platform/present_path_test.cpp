@@ -6,7 +6,6 @@
 
 #include <cstdint>
 #include <cstring>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -207,93 +206,6 @@ TEST(PresentedRows, SpansJoin) {
   EXPECT_EQ(s.end, 9);
   s.Add({8, 20});
   EXPECT_EQ(s.end, 20);
-}
-
-// A mostly transparent picture drawn keyed reads only its runs of pixels
-// that are not the key. Whatever the part, place, clip, tint, blend level or
-// opacity mask, it draws exactly what the pixel-by-pixel draw of the same
-// picture without its runs draws.
-TEST(KeyedRuns, DrawExactlyAsEveryPixelTestedAlone) {
-  std::mt19937 rng(21);
-  for (bool masked : {false, true}) {
-    SCOPED_TRACE(masked ? "with an opacity mask" : "opaque");
-    DecodedImage image;
-    image.width = 300;
-    image.height = 40;
-    const size_t n = 300 * 40;
-    image.pixels.assign(n, 0);
-    for (size_t i = 0; i < n; ++i) {
-      // Short and long runs, a pixel or two at the row ends, the key's
-      // near twin 0x0001 inside them.
-      const int x = static_cast<int>(i % 300), y = static_cast<int>(i / 300);
-      if ((x + 3 * y) % 37 < 5 || x == 0 || x == 299 || (y == 7 && x > 100))
-        image.pixels[i] = static_cast<std::uint16_t>(rng() | 1);
-    }
-    if (masked) {
-      image.alpha.resize(n);
-      for (auto& a : image.alpha) a = static_cast<std::uint8_t>(rng());
-    }
-    const Picture indexed = MakePicture(std::move(image), 0);
-    ASSERT_FALSE(indexed.runs.empty()) << "the picture should be indexed";
-    Picture plain = indexed;
-    plain.runs.clear();
-    plain.run_rows.clear();
-
-    std::uniform_int_distribution<int> coord(-350, 700), size(-5, 360), level(0, 255);
-    for (int draw = 0; draw < 300; ++draw) {
-      Screen a, b;
-      std::vector<std::uint16_t> ground(kScreenWidth * kScreenHeight);
-      for (auto& p : ground) p = static_cast<std::uint16_t>(rng());
-      const int x = coord(rng), y = coord(rng) / 2, sx = coord(rng) / 2, sy = coord(rng) / 20;
-      const int w = size(rng), h = size(rng) / 4;
-      const int clip[4] = {coord(rng), coord(rng), coord(rng), coord(rng)};
-      const int tint = draw % 3 == 0 ? level(rng) : 255;
-      const int blend = draw % 4 == 0 ? level(rng) : 255;
-      for (Screen* s : {&a, &b}) {
-        s->SelectTarget(Screen::kBack);
-        // A picture with the random ground as its pixels, drawn opaque.
-        Picture g;
-        g.width = kScreenWidth;
-        g.height = kScreenHeight;
-        g.pixels = ground;
-        g.key = 0x1234;
-        s->DrawPicture(g, 0, 0, 0, 0, kScreenWidth, kScreenHeight, false);
-        if (draw % 2 == 0) s->SetClip(clip[0], clip[1], clip[2], clip[3]);
-        s->SetTint(tint, 255 - tint / 2, tint);
-        s->SetBlend(blend == 255 ? 0 : 1, blend);
-        s->DrawPicture(s == &a ? indexed : plain, x, y, sx, sy, w, h, true);
-      }
-      ASSERT_EQ(std::memcmp(a.back(), b.back(), kScreenWidth * kScreenHeight * 2), 0)
-          << "draw " << draw << " at " << x << "," << y << " part " << sx << "," << sy << " " << w
-          << "x" << h << " tint " << tint << " blend " << blend;
-    }
-  }
-}
-
-// Pictures with little key colour, or whose key is broken into a speckle,
-// keep no runs.
-TEST(KeyedRuns, OnlyWhereTheyPay) {
-  auto picture = [](int every) {
-    DecodedImage image;
-    image.width = 64;
-    image.height = 8;
-    image.pixels.assign(64 * 8, 0x7777);
-    for (size_t i = 0; i < image.pixels.size(); ++i)
-      if (i % every != 0) image.pixels[i] = 0;  // key
-    return MakePicture(std::move(image), 0);
-  };
-  EXPECT_FALSE(picture(64).runs.empty()) << "one pixel a row: worth it";
-  DecodedImage wide;
-  wide.width = 70000;
-  wide.height = 1;
-  wide.pixels.assign(70000, 0);
-  wide.pixels[69999] = 0x7777;
-  EXPECT_TRUE(MakePicture(std::move(wide), 0).runs.empty()) << "columns beyond 16 bits";
-  EXPECT_TRUE(picture(2).runs.empty()) << "every other pixel: a run each";
-  EXPECT_TRUE(picture(1).runs.empty()) << "no key at all";
-  const Picture sparse = picture(64);
-  EXPECT_EQ(sparse.run_rows.size(), 9u);
-  EXPECT_EQ(sparse.IndexBytes(), static_cast<std::int64_t>(8 * 2 * 2 + 9 * 4));
 }
 
 // The erase of a screen is done when the screen is next read or drawn on in

@@ -2,6 +2,7 @@
 // picture is drawn, on small pictures made in memory.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <map>
@@ -230,32 +231,37 @@ TEST(ScreenBlit, AlphaMaskBlendsInEveryDraw) {
   }
 }
 
+// How a test draws: with the picture's mask or without, keyed or opaque, at
+// a blend level (0 plain), under a tint or not; over rows of grey.
+struct DrawMode {
+  const char* name;
+  bool mask;
+  int keyed, blend;
+  bool tint;
+};
+
+void SetUpGreyRows(Graphics& g, const DrawMode& m, int rows) {
+  g.AdoptImage(Image(kScreenWidth, rows, std::vector<std::uint16_t>(rows * kScreenWidth, kGrey)));
+  g.BlitImage(0, 0, 1, 0);
+  if (m.blend != 0) g.SelectBlendMode(1, m.blend);
+  if (m.tint) g.SetTintLevels(200, 99, 255);
+}
+
 TEST(ScreenBlit, WideRowsDrawAsTheirPixelsDoAlone) {
   // Rows of eight and more pixels go through the vector loops; each of their
   // pixels must come out as the same pixel drawn alone (checked above).
   const std::uint16_t colours[] = {kRed, kBlack, 0x1234, kWhite, 0xABCD, kBlue, kBlack};
   const std::uint8_t opacities[] = {255, 90, 0, 128, 200, 255, 13};
   constexpr int kWide = 45;
-  struct Mode {
-    const char* name;
-    bool mask;
-    int keyed, blend;
-    bool tint;
-  };
-  const Mode modes[] = {
+  const DrawMode modes[] = {
       {"opaque", false, 0, 0, false},    {"keyed", false, 1, 0, false},
       {"blend", false, 0, 160, false},   {"keyed blend", false, 1, 160, false},
       {"mask", true, 0, 0, false},       {"keyed mask blend", true, 1, 77, false},
       {"tint keyed", false, 1, 0, true}, {"tint mask blend", true, 0, 160, true},
   };
-  for (const Mode& m : modes) {
+  for (const DrawMode& m : modes) {
     SCOPED_TRACE(m.name);
-    auto set_up = [&](Graphics& g) {
-      g.AdoptImage(Image(kScreenWidth, 2, std::vector<std::uint16_t>(2 * kScreenWidth, kGrey)));
-      g.BlitImage(0, 0, 1, 0);
-      if (m.blend != 0) g.SelectBlendMode(1, m.blend);
-      if (m.tint) g.SetTintLevels(200, 99, 255);
-    };
+    auto set_up = [&](Graphics& g) { SetUpGreyRows(g, m, 2); };
     std::vector<std::uint16_t> row;
     std::vector<std::uint8_t> alpha;
     for (int i = 0; i < kWide; ++i) {
@@ -318,6 +324,79 @@ TEST(ScreenBlit, ClearAndSolidRunsOfAMaskDrawAsTheirPixelsDoAlone) {
         ASSERT_EQ(At(wide.TargetPixels(), 3 + i - from, 1),
                   At(alone.TargetPixels(), 3 + i - from, 1))
             << "from " << from << ", pixel " << i;
+      }
+    }
+  }
+}
+
+TEST(ScreenBlit, PartsOfMostlyKeyAndClearPicturesDrawAsTheirPixelsDoAlone) {
+  // Draws pass over the runs of key colour and clear pixels that most of the
+  // game's pictures are made of (and over short gaps inside what they draw).
+  // Runs of every length from 1 to 40, parts starting and ending anywhere
+  // in them, over several rows: each pixel must come out as it does alone.
+  constexpr int kW = 150, kH = 3;
+  std::vector<std::uint16_t> pixels;
+  std::vector<std::uint8_t> alpha;
+  std::uint32_t state = 7;
+  auto next = [&](std::uint32_t n) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % n;
+  };
+  bool drawn = false;
+  while (pixels.size() < static_cast<size_t>(kW * kH)) {
+    const std::uint32_t run = 1 + next(40);
+    for (std::uint32_t i = 0; i < run && pixels.size() < static_cast<size_t>(kW * kH); ++i) {
+      if (drawn) {
+        pixels.push_back(static_cast<std::uint16_t>(1 + next(0xFFFE)));
+        alpha.push_back(next(4) == 0 ? static_cast<std::uint8_t>(next(256)) : 255);
+      } else {
+        // Key colour, or a colour left clear by the mask.
+        const bool key = next(2) == 0;
+        pixels.push_back(key ? kBlack : static_cast<std::uint16_t>(1 + next(0xFFFE)));
+        alpha.push_back(key ? static_cast<std::uint8_t>(next(256)) : 0);
+      }
+    }
+    drawn = !drawn;
+  }
+  const DrawMode modes[] = {
+      {"keyed", false, 1, 0, false},      {"keyed blend", false, 1, 160, false},
+      {"mask", true, 0, 0, false},        {"keyed mask", true, 1, 0, false},
+      {"mask blend", true, 0, 99, false}, {"tint keyed mask", true, 1, 0, true},
+  };
+  struct Part {
+    int sx, sy, w, h;
+  };
+  const Part parts[] = {{0, 0, kW, kH}, {1, 1, 37, 2},  {17, 0, 90, 3}, {40, 2, 200, 5},
+                        {63, 0, 64, 1}, {149, 0, 1, 3}, {-5, -1, 30, 3}};
+  for (const DrawMode& m : modes) {
+    SCOPED_TRACE(m.name);
+    auto set_up = [&](Graphics& g) { SetUpGreyRows(g, m, 8); };
+    for (const Part& part : parts) {
+      SCOPED_TRACE(::testing::Message()
+                   << "part " << part.sx << ", " << part.sy << ", " << part.w << " x " << part.h);
+      Graphics whole, alone;
+      set_up(whole);
+      set_up(alone);
+      const int picture =
+          whole.AdoptImage(Image(kW, kH, pixels, m.mask ? alpha : std::vector<std::uint8_t>{}));
+      whole.BlitImagePart(2, 1, part.sx, part.sy, part.w, part.h, picture, m.keyed);
+      // Where the part lies within the picture, each pixel alone.
+      const int x0 = std::max(part.sx, 0), y0 = std::max(part.sy, 0);
+      const int x1 = std::min(part.sx + part.w, kW), y1 = std::min(part.sy + part.h, kH);
+      for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
+          const size_t i = static_cast<size_t>(y) * kW + x;
+          const int one = alone.AdoptImage(
+              Image(1, 1, {pixels[i]},
+                    m.mask ? std::vector<std::uint8_t>{alpha[i]} : std::vector<std::uint8_t>{}));
+          alone.BlitImage(2 + x - part.sx, 1 + y - part.sy, one, m.keyed);
+        }
+      }
+      for (int y = 0; y < 8; ++y) {
+        for (int x = 0; x < kScreenWidth; ++x) {
+          ASSERT_EQ(At(whole.TargetPixels(), x, y), At(alone.TargetPixels(), x, y))
+              << "at (" << x << ", " << y << ")";
+        }
       }
     }
   }

@@ -2,7 +2,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <system_error>
 
 #include "presentation/main_loop.h"
 
@@ -23,17 +22,18 @@ bool DrawnGame::SetUp() {
     error_ = "KIRINUMA_GAME_DIR is not set; run the tests through ctest";
     return false;
   }
-  std::error_code ec;
-  const std::filesystem::path previous = std::filesystem::current_path(ec);
-  std::filesystem::current_path(folder, ec);
-  if (ec) {
-    error_ = "cannot enter " + folder + ": " + ec.message();
+  return SetUp(folder);
+}
+
+bool DrawnGame::SetUp(const std::string& folder) {
+  if (!std::filesystem::is_directory(folder)) {
+    error_ = "no game folder " + folder;
     return false;
   }
+  platform.ReadFilesFrom(folder);
   platform.StartLibrary();
   platform.SetKeyColor(0, 0, 0);
   presentation::SetUpGame(game, platform);
-  std::filesystem::current_path(previous, ec);
   if (game.loop.PictureFailed) {
     error_ = "a picture of " + folder + " failed to load";
     return false;

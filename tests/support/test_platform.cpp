@@ -9,7 +9,7 @@ namespace kirinuma::testing {
 TestPlatform::TestPlatform() = default;
 
 void TestPlatform::Record(const char* op, std::string text, std::vector<long long> args) {
-  if (record) calls.push_back({op, std::move(text), std::move(args)});
+  calls.push_back({op, std::move(text), std::move(args)});
 }
 
 int TestPlatform::CountCalls(const std::string& op) const {
@@ -55,50 +55,53 @@ bool TestPlatform::OnceSoundEnded(int sound) const {
 }
 
 int TestPlatform::AllowMultipleInstances(int allow) {
-  Record("AllowMultipleInstances", {}, {allow});
+  if (record) Record("AllowMultipleInstances", {}, {allow});
   return 0;
 }
 int TestPlatform::SetWindowTitle(const char* title) {
-  Record("SetWindowTitle", title);
+  if (record) Record("SetWindowTitle", title);
   return 0;
 }
 int TestPlatform::EnableLogFile(int enable) {
-  Record("EnableLogFile", {}, {enable});
+  if (record) Record("EnableLogFile", {}, {enable});
   return 0;
 }
 int TestPlatform::SetWindowIconResource(int id) {
-  Record("SetWindowIconResource", {}, {id});
+  if (record) Record("SetWindowIconResource", {}, {id});
   return 0;
 }
 int TestPlatform::ChangeWindowMode(int w) {
-  Record("ChangeWindowMode", {}, {w});
+  if (record) Record("ChangeWindowMode", {}, {w});
   // As on the real platform, the visible screen is the target either way.
-  if (started) target_screen = 0;
+  if (started) {
+    target_screen = 0;
+    if (graphics_) graphics_->SelectTargetScreen(0);
+  }
   if (fail_window_mode_) return -1;
   windowed = w;
   return 0;
 }
 int TestPlatform::ConfigureScreenMode(int w, int h, int bits, int refresh) {
-  Record("ConfigureScreenMode", {}, {w, h, bits, refresh});
+  if (record) Record("ConfigureScreenMode", {}, {w, h, bits, refresh});
   return 0;
 }
 int TestPlatform::EnableAcceleratedScreen(int e) {
-  Record("EnableAcceleratedScreen", {}, {e});
+  if (record) Record("EnableAcceleratedScreen", {}, {e});
   return 0;
 }
 int TestPlatform::SetRunWhenInactive(int r) {
-  Record("SetRunWhenInactive", {}, {r});
+  if (record) Record("SetRunWhenInactive", {}, {r});
   return 0;
 }
 int TestPlatform::StartLibrary() {
-  Record("StartLibrary");
+  if (record) Record("StartLibrary");
   if (start_fails_) return -1;
   started = true;
   target_screen = 0;
   return 0;
 }
 int TestPlatform::ShutDownLibrary() {
-  Record("ShutDownLibrary");
+  if (record) Record("ShutDownLibrary");
   shut_down = true;
   return 0;
 }
@@ -106,7 +109,7 @@ const char* TestPlatform::LastStartError() const {
   return start_fails_ ? "no display (test)" : "";
 }
 int TestPlatform::PumpWindowMessages() {
-  Record("PumpWindowMessages");
+  if (record) Record("PumpWindowMessages");
   return closed_ ? 1 : 0;
 }
 std::intptr_t TestPlatform::GetMainWindow() {
@@ -116,40 +119,45 @@ int TestPlatform::IsWindowActive() {
   return active_ ? 1 : 0;
 }
 int TestPlatform::ShowMouseCursor(int show) {
-  Record("ShowMouseCursor", {}, {show});
+  if (record) Record("ShowMouseCursor", {}, {show});
   return 0;
 }
 int TestPlatform::RemoveSystemMenu() {
-  Record("RemoveSystemMenu");
+  if (record) Record("RemoveSystemMenu");
   return 0;
 }
 int TestPlatform::Enable3DDrawing(int e) {
-  Record("Enable3DDrawing", {}, {e});
+  if (record) Record("Enable3DDrawing", {}, {e});
   return fail_3d_ ? -1 : 0;
 }
 int TestPlatform::QueryScreenDepth() {
   return depth_;
 }
 int TestPlatform::QueryVideoMemory(int* total, int* free) {
+  if (graphics_ && !vram_set_) return graphics_->QueryVideoMemory(total, free);
   if (total) *total = vram_total_;
   if (free) *free = vram_free_;
   return 0;
 }
 int TestPlatform::SelectTargetScreen(int target) {
-  Record("SelectTargetScreen", {}, {target});
+  if (record) Record("SelectTargetScreen", {}, {target});
   target_screen = target;
   if (graphics_) graphics_->SelectTargetScreen(target);
   return 0;
 }
 int TestPlatform::PresentFrame() {
-  Record("PresentFrame");
+  if (record) Record("PresentFrame");
   ++presents;
-  if (graphics_ && graphics_->target() == platform::kBackScreen) graphics_->PresentBackToVisible();
+  if (graphics_) {
+    if (graphics_->target() == platform::kBackScreen) graphics_->PresentBackToVisible();
+    const std::uint16_t* shown = graphics_->VisiblePixels();
+    presented_.assign(shown, shown + platform::kScreenWidth * platform::kScreenHeight);
+  }
   now_us_ += present_us;
   return 0;
 }
 int TestPlatform::EraseTargetScreen() {
-  Record("EraseTargetScreen");
+  if (record) Record("EraseTargetScreen");
   if (graphics_) graphics_->EraseTargetScreen();
   return 0;
 }
@@ -158,12 +166,16 @@ int TestPlatform::MakeScreenColor(int r, int g, int b) {
   return ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3);
 }
 int TestPlatform::SetKeyColor(int r, int g, int b) {
-  Record("SetKeyColor", {}, {r, g, b});
+  if (record) Record("SetKeyColor", {}, {r, g, b});
   if (graphics_) graphics_->SetKeyColor(r, g, b);
   return 0;
 }
+std::string TestPlatform::RealPath(const char* path) const {
+  if (file_folder_.empty() || path[0] == '/') return path;
+  return file_folder_ + "/" + path;
+}
 int TestPlatform::LoadImageFile(const char* path) {
-  Record("LoadImageFile", path);
+  if (record) Record("LoadImageFile", path);
   load_error_.clear();
   if (fail_every_load_) {
     load_error_ = "no such file";
@@ -173,18 +185,21 @@ int TestPlatform::LoadImageFile(const char* path) {
     load_error_ = failing->second;
     return -1;
   }
+  int h = -1;
   if (graphics_) {
-    const int h = graphics_->LoadImageFile(path);
-    if (h != -1) images_[h] = path;
+    h = graphics_->LoadImageFile(RealPath(path).c_str());
     load_error_ = graphics_->LastLoadError();
-    return h;
+    if (h == -1) return -1;
+  } else {
+    if (real_files_ && !std::filesystem::is_regular_file(RealPath(path))) {
+      load_error_ = "no such file";
+      return -1;
+    }
+    h = next_handle_++;
   }
-  if (real_files_ && !std::filesystem::is_regular_file(path)) {
-    load_error_ = "no such file";
-    return -1;
-  }
-  int h = next_handle_++;
   images_[h] = path;
+  if (static_cast<size_t>(h) >= image_loaded_.size()) image_loaded_.resize(h + 1);
+  image_loaded_[static_cast<size_t>(h)] = true;
   return h;
 }
 void TestPlatform::PrepareFiles(const char* const* pictures, int picture_count,
@@ -199,63 +214,64 @@ const char* TestPlatform::LastLoadError() const {
   return load_error_.c_str();
 }
 int TestPlatform::ReleaseAllImages(int) {
-  Record("ReleaseAllImages");
+  if (record) Record("ReleaseAllImages");
   images_.clear();
+  image_loaded_.assign(image_loaded_.size(), false);
   if (graphics_) graphics_->ReleaseAllImages();
   return 0;
 }
 int TestPlatform::BlitImage(int x, int y, int image, int keyed) {
-  Record("BlitImage", ImagePath(image), {x, y, image, keyed});
+  if (record) Record("BlitImage", ImagePath(image), {x, y, image, keyed});
   if (graphics_) return graphics_->BlitImage(x, y, image, keyed);
-  return images_.count(image) ? 0 : -1;
+  return ImageLoaded(image) ? 0 : -1;
 }
 int TestPlatform::BlitImagePart(int x, int y, int sx, int sy, int w, int h, int image, int keyed) {
-  Record("BlitImagePart", ImagePath(image), {x, y, sx, sy, w, h, image, keyed});
+  if (record) Record("BlitImagePart", ImagePath(image), {x, y, sx, sy, w, h, image, keyed});
   if (graphics_) return graphics_->BlitImagePart(x, y, sx, sy, w, h, image, keyed);
-  return images_.count(image) ? 0 : -1;
+  return ImageLoaded(image) ? 0 : -1;
 }
 int TestPlatform::SetClipRect(int l, int t, int r, int b) {
-  Record("SetClipRect", {}, {l, t, r, b});
+  if (record) Record("SetClipRect", {}, {l, t, r, b});
   if (graphics_) graphics_->SetClipRect(l, t, r, b);
   return 0;
 }
 int TestPlatform::SetTintLevels(int r, int g, int b) {
-  Record("SetTintLevels", {}, {r, g, b});
+  if (record) Record("SetTintLevels", {}, {r, g, b});
   if (graphics_) graphics_->SetTintLevels(r, g, b);
   return 0;
 }
 int TestPlatform::SelectBlendMode(int mode, int param) {
-  Record("SelectBlendMode", {}, {mode, param});
+  if (record) Record("SelectBlendMode", {}, {mode, param});
   if (graphics_) graphics_->SelectBlendMode(mode, param);
   return 0;
 }
 int TestPlatform::DrawText(int x, int y, int color, std::string_view text) {
-  Record("DrawText", std::string(text), {x, y, color, target_screen});
+  if (record) Record("DrawText", std::string(text), {x, y, color, target_screen});
   if (graphics_) return graphics_->DrawText(x, y, color, text);
   return 0;
 }
 int TestPlatform::ChangeDefaultFontHeight(int px) {
-  Record("ChangeDefaultFontHeight", {}, {px});
+  if (record) Record("ChangeDefaultFontHeight", {}, {px});
   font_height = px;
   if (graphics_) graphics_->ChangeDefaultFontHeight(px);
   return 0;
 }
 int TestPlatform::ChangeDefaultFontWeight(int t) {
-  Record("ChangeDefaultFontWeight", {}, {t});
+  if (record) Record("ChangeDefaultFontWeight", {}, {t});
   font_weight = t;
   if (graphics_) graphics_->ChangeDefaultFontWeight(t);
   return 0;
 }
 int TestPlatform::LoadSoundFile(const char* path) {
-  Record("LoadSoundFile", path);
+  if (record) Record("LoadSoundFile", path);
   if (fail_every_load_ || failing_.count(path)) return -1;
-  if (real_files_ && !std::filesystem::is_regular_file(path)) return -1;
+  if (real_files_ && !std::filesystem::is_regular_file(RealPath(path))) return -1;
   int h = next_handle_++;
   sounds_[h] = path;
   return h;
 }
 int TestPlatform::StartSound(int sound, int mode, int from_start) {
-  Record("StartSound", SoundPath(sound), {sound, mode, from_start});
+  if (record) Record("StartSound", SoundPath(sound), {sound, mode, from_start});
   if (!sounds_.count(sound)) return -1;
   playing_.insert(sound);
   if (mode == platform::kPlayOnce && once_sound_us >= 0)
@@ -265,7 +281,7 @@ int TestPlatform::StartSound(int sound, int mode, int from_start) {
   return 0;
 }
 int TestPlatform::HaltSound(int sound) {
-  Record("HaltSound", SoundPath(sound), {sound});
+  if (record) Record("HaltSound", SoundPath(sound), {sound});
   playing_.erase(sound);
   return sounds_.count(sound) ? 0 : -1;
 }
@@ -278,14 +294,14 @@ int TestPlatform::QuerySoundPlaying(int sound) {
   return playing_.count(sound) ? 1 : 0;
 }
 int TestPlatform::ReleaseAllSounds(int) {
-  Record("ReleaseAllSounds");
+  if (record) Record("ReleaseAllSounds");
   sounds_.clear();
   playing_.clear();
   once_ends_.clear();
   return 0;
 }
 int TestPlatform::HaltMusic() {
-  Record("HaltMusic");
+  if (record) Record("HaltMusic");
   return 0;
 }
 int TestPlatform::QueryKeyHeld(int code) {
@@ -335,7 +351,7 @@ int TestPlatform::RandomUpTo(int n) {
   return v;
 }
 void TestPlatform::Sleep(int ms) {
-  Record("Sleep", {}, {ms});
+  if (record) Record("Sleep", {}, {ms});
   now_us_ += ms * 1000LL;
 }
 

@@ -10,7 +10,12 @@
 // For frames seen as pixels, DrawInto hands every picture load and every
 // drawing call on to a real Graphics as well (the shared 16-bit screens, the
 // picture store and the text renderer), so the game's own drawing code fills
-// a real screen without a window.
+// a real screen without a window; each PresentFrame then keeps the frame it
+// shows (PresentedFrame).
+//
+// With recording off and nothing to draw into, a drawing call costs a
+// virtual call and little more, so long headless runs (the soak) pay almost
+// nothing for the frames they do not look at.
 
 #include <array>
 #include <cstdint>
@@ -54,7 +59,12 @@ class TestPlatform : public platform::Platform {
   // ChangeWindowMode answers -1 and the window keeps its mode.
   void SetWindowModeFails(bool fails) { fail_window_mode_ = fails; }
   void SetScreenDepth(int bits) { depth_ = bits; }
-  void SetVideoMemory(int total, int free) { vram_total_ = total, vram_free_ = free; }
+  // Without it the video memory is 64 MiB with 48 free, or, while drawing
+  // into a Graphics, what the real platform reports from it.
+  void SetVideoMemory(int total, int free) {
+    vram_total_ = total, vram_free_ = free;
+    vram_set_ = true;
+  }
   void AdvanceClock(std::int64_t us) { now_us_ += us; }
   std::int64_t Now() const { return now_us_; }
   // The local time reads this at clock 0 and moves with the microsecond clock.
@@ -68,10 +78,20 @@ class TestPlatform : public platform::Platform {
   // Every load of a picture or sound fails, as in a folder without the game's files.
   void FailEveryLoad() { fail_every_load_ = true; }
   void UseRealFiles(bool real) { real_files_ = real; }
+  // Relative paths of the files read for real (UseRealFiles, DrawInto) are
+  // taken from this folder instead of the working directory ("" again: the
+  // working directory). Calls are recorded with the path the game gave.
+  void ReadFilesFrom(const std::string& folder) { file_folder_ = folder; }
   // Pictures decoded and drawn for real by this Graphics (kept by the test);
-  // nullptr, the default, draws nothing.
+  // nullptr, the default, draws nothing. As on the real platform, a change
+  // of the display mode makes its visible screen the drawing target.
   void DrawInto(platform::Graphics* graphics) { graphics_ = graphics; }
   platform::Graphics* graphics() const { return graphics_; }
+  // The frame the last PresentFrame showed (640 x 480, row pitch 640), while
+  // drawing into a Graphics; nullptr before the first.
+  const std::uint16_t* PresentedFrame() const {
+    return presented_.empty() ? nullptr : presented_.data();
+  }
   // Sounds: a playing sound comes to its end.
   void FinishSound(int handle);
   // When 0 or more, a sound started once ends by itself this many
@@ -144,6 +164,7 @@ class TestPlatform : public platform::Platform {
   int DrawText(int x, int y, int color, std::string_view text) override;
   int ChangeDefaultFontHeight(int pixels) override;
   int ChangeDefaultFontWeight(int thickness) override;
+  bool DrawsTexts() const override { return record || graphics_ != nullptr; }
   int LoadSoundFile(const char* path) override;
   int StartSound(int sound, int mode, int from_start) override;
   int HaltSound(int sound) override;
@@ -159,6 +180,12 @@ class TestPlatform : public platform::Platform {
 
  private:
   void Record(const char* op, std::string text = {}, std::vector<long long> args = {});
+  // The path a file is read from for real.
+  std::string RealPath(const char* path) const;
+  bool ImageLoaded(int handle) const {
+    return handle >= 0 && static_cast<size_t>(handle) < image_loaded_.size() &&
+           image_loaded_[static_cast<size_t>(handle)];
+  }
 
   std::deque<int> draws_;
   std::mt19937 rng_;
@@ -170,15 +197,19 @@ class TestPlatform : public platform::Platform {
   bool fail_window_mode_ = false;
   int depth_ = 16;
   int vram_total_ = 64 * 1024 * 1024, vram_free_ = 48 * 1024 * 1024;
+  bool vram_set_ = false;
   std::int64_t now_us_ = 1'000'000;
   long long base_seconds_ = 10 * 3600;
   std::map<std::string, std::string> failing_;  // path -> reason
   bool fail_every_load_ = false;
   std::string load_error_;
   bool real_files_ = false;
+  std::string file_folder_;
   platform::Graphics* graphics_ = nullptr;
+  std::vector<std::uint16_t> presented_;
   int next_handle_ = 1;
   std::map<int, std::string> images_;
+  std::vector<bool> image_loaded_;  // by handle: the draws' cheap test
   std::map<int, std::string> sounds_;
   std::set<int> playing_;
   std::map<int, std::int64_t> once_ends_;  // sound -> clock at which it ends

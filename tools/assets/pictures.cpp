@@ -85,7 +85,8 @@ int WritePictures(const std::string& out_dir, const std::string& contact_sheet_p
     std::vector<const Picture*> all;
     for (const PictureList& list : results)
       for (const Picture& p : list) all.push_back(&p);
-    if (const std::string error = art::WriteContactSheet(contact_sheet_path, all); !error.empty()) {
+    if (const std::string error = art::WriteContactSheet(contact_sheet_path, all, out_dir);
+        !error.empty()) {
       std::fprintf(stderr, "kirinuma-assets: %s\n", error.c_str());
       return 1;
     }
