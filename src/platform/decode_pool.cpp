@@ -1,5 +1,7 @@
 #include "platform/decode_pool.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <utility>
 
@@ -44,6 +46,9 @@ void DecodePool::Work() {
   }
   --working_;
   idle_.notify_all();
+  lock.unlock();
+  // What SDL keeps for this thread (its error text) goes with it.
+  SDL_TLSCleanup();
 }
 
 void DecodePool::JoinIdle() {

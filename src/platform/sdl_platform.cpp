@@ -214,7 +214,8 @@ bool SdlPlatform::OpenRenderer(bool accelerated) {
   if (renderer_ == nullptr) return false;
   SDL_RendererInfo info;
   if (SDL_GetRendererInfo(renderer_, &info) != 0) info = SDL_RendererInfo{};
-  // Made anew: the window may have been made anew with the renderer.
+  // The window's format is asked only now: making a renderer may have made
+  // the window anew.
   texture_layout_ =
       ChooseTextureLayout(info.texture_formats, static_cast<int>(info.num_texture_formats),
                           SDL_GetWindowPixelFormat(window_));

@@ -67,7 +67,7 @@ class DecodeAheadTest : public ::testing::Test {
   // Every kind of file the game may find in a picture's place, each with
   // more rows than one band holds; some with masks.
   std::vector<std::string> Pictures() {
-    const int w = 300, h = 260;
+    const int w = 160, h = 120;  // two bands of rows
     const auto colours = Colours(w, h);
     std::vector<std::string> paths = {
         Write("b8.bmp", picture::Bmp(8, w, h, colours)),
@@ -213,6 +213,7 @@ TEST_F(DecodeAheadTest, DecodesOnManyThreadsAtOnceAreThoseOfOne) {
           }
         }
       }
+      SDL_TLSCleanup();  // SDL's error text for this thread
     });
   }
   for (auto& t : threads) t.join();
