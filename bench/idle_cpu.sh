@@ -50,4 +50,6 @@ measure "chosen, window" ""
 if command -v xdotool >/dev/null; then measure "chosen, full screen" "" full; fi
 measure "forced opengl" opengl
 measure "forced software" software
-(cd "$build/game" && "$build/bench_present_bench" 2>/dev/null | grep '^BM_')
+if [ -x "$build/bench_present_bench" ]; then
+  (cd "$build/game" && "$build/bench_present_bench" 2>/dev/null | grep '^BM_')
+fi

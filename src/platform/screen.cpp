@@ -307,6 +307,8 @@ void FinishPicture(Picture* picture) {
     p.opaque_spans = FindSpans(
         p.width, p.height, [alpha](size_t i) { return alpha[i] != 0; }, opaque);
   }
+  // Kept for the whole run: no room to grow.
+  for (PictureSpans* spans : {&p.keyed_spans, &p.opaque_spans}) spans->spans.shrink_to_fit();
 }
 
 Screen::Screen()
