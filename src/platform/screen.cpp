@@ -1,6 +1,7 @@
 #include "platform/screen.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <utility>
 
@@ -309,6 +310,9 @@ void FinishPicture(Picture* picture) {
   }
   // Kept for the whole run: no room to grow.
   for (PictureSpans* spans : {&p.keyed_spans, &p.opaque_spans}) spans->spans.shrink_to_fit();
+  // Pictures are finished on the decoding threads too.
+  static std::atomic<std::uint64_t> last_id{0};
+  p.id = ++last_id;
 }
 
 Screen::Screen()
@@ -324,7 +328,15 @@ int Screen::SelectTarget(int target) {
 std::vector<std::uint16_t>& Screen::Settled(int which) const {
   bool& owed = which == kBack ? back_erase_owed_ : visible_erase_owed_;
   std::vector<std::uint16_t>& pixels = which == kBack ? back_ : visible_;
-  if (owed) std::fill(pixels.begin(), pixels.end(), 0);
+  if (owed) {
+    std::fill(pixels.begin(), pixels.end(), 0);
+    if (which == kBack) {
+      drawn_.fill(kAllBlocks);
+      holds_.fill({});
+    } else {
+      compare_all_ = true;
+    }
+  }
   owed = false;
   return pixels;
 }
@@ -411,6 +423,10 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
     (target_ == kBack ? back_erase_owed_ : visible_erase_owed_) = false;  // all drawn over
   }
   const std::uint16_t* tinted = tinted_ ? TintedPixels(picture) : nullptr;
+  // The back screen's blocks that hold the picture's pixels already are
+  // known for plain opaque draws (the cabinet picture, every frame).
+  const bool held = target_ == kBack && !keyed && !blended && !tinted_ && picture.id != 0;
+  if (held) Settled(kBack);
   // Without alpha an opaque draw changes every pixel of the part.
   const PictureSpans* spans = keyed                   ? &picture.keyed_spans
                               : picture.alpha.empty() ? nullptr
@@ -435,17 +451,81 @@ void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, i
       }
     };
     if (spans == nullptr) {
-      draw(0, n, true);
+      if (held) {
+        DrawHeldRow(picture, row, picture_row, area.left, area.right, own - area.left);
+      } else {
+        draw(0, n, true);
+        Drew(row, area.left, area.right);
+      }
       continue;
     }
     const PictureSpan* span = spans->spans.data() + spans->rows[picture_row];
     const PictureSpan* end = spans->spans.data() + spans->rows[picture_row + 1];
     span =
         std::upper_bound(span, end, column, [](int c, const PictureSpan& s) { return c < s.end; });
+    int drawn_from = n, drawn_to = 0;
     for (; span != end && span->begin < column + n; ++span) {
       const int from = std::max(span->begin, column), to = std::min(span->end, column + n);
       draw(from - column, to - from, span->solid);
+      drawn_from = std::min(drawn_from, from - column);
+      drawn_to = to - column;
     }
+    if (drawn_from < drawn_to) Drew(row, area.left + drawn_from, area.left + drawn_to);
+  }
+}
+
+void Screen::Drew(int row, int from, int to) {
+  if (target_ != kBack) {
+    compare_all_ = true;
+    return;
+  }
+  const int last = (to - 1) / kBlockWidth;
+  const Blocks blocks = ((Blocks{2} << last) - 1) & ~((Blocks{1} << (from / kBlockWidth)) - 1);
+  drawn_[row] |= blocks;
+  for (RowHolds& holds : holds_[row]) holds.blocks &= ~blocks;
+}
+
+void Screen::DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
+                         const std::uint16_t* src) {
+  const int offset = static_cast<int>(
+      src - (picture.pixels.data() + static_cast<size_t>(picture_row) * picture.width));
+  // The row's record of this picture, else the one that holds the fewest blocks.
+  std::array<RowHolds, kHoldsPerRow>& records = holds_[row];
+  RowHolds* holds = &records[0];
+  bool same = false;
+  for (RowHolds& r : records) {
+    if (r.picture == picture.id && r.picture_row == picture_row && r.offset == offset) {
+      holds = &r;
+      same = true;
+      break;
+    }
+    if (__builtin_popcount(r.blocks) < __builtin_popcount(holds->blocks)) holds = &r;
+  }
+  const Blocks held = same ? holds->blocks : 0;
+  std::uint16_t* dst = back_.data() + static_cast<size_t>(row) * kScreenWidth;
+  // The runs of blocks not already holding these pixels are copied.
+  for (int x = left; x < right;) {
+    const int block = x / kBlockWidth;
+    if (held & (Blocks{1} << block)) {
+      x = (block + 1) * kBlockWidth;
+      continue;
+    }
+    int to = x;
+    while (to < right && !(held & (Blocks{1} << (to / kBlockWidth)))) {
+      to = std::min(right, (to / kBlockWidth + 1) * kBlockWidth);
+    }
+    std::memcpy(dst + x, src + x, static_cast<size_t>(to - x) * sizeof *dst);
+    Drew(row, x, to);
+    x = to;
+  }
+  // Now every block wholly inside [left, right) holds the picture's row.
+  const int first = (left + kBlockWidth - 1) / kBlockWidth, end = right / kBlockWidth;
+  const Blocks within =
+      first < end ? ((Blocks{1} << end) - 1) & ~((Blocks{1} << first) - 1) : Blocks{0};
+  if (same) {
+    holds->blocks |= within;
+  } else if (within != 0) {
+    *holds = RowHolds{picture.id, picture_row, offset, within};
   }
 }
 
@@ -467,6 +547,7 @@ void Screen::DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h
     } else {
       BlendColorRow(target_row(row) + area.left, color, c, n);
     }
+    Drew(row, area.left, area.right);
   }
 }
 
@@ -486,14 +567,24 @@ RowSpan Screen::PresentBackToVisible() {
   Settled(kVisible);
   // Most frames repeat most of the one before: comparing costs less than
   // copying, and far less than showing a row again.
+  // Only the blocks drawn on since the last present can differ.
   RowSpan changed;
-  constexpr size_t kRowBytes = kScreenWidth * sizeof(std::uint16_t);
   for (int y = 0; y < kScreenHeight; ++y) {
+    Blocks blocks = compare_all_ ? kAllBlocks : drawn_[y];
+    drawn_[y] = 0;
     const size_t at = static_cast<size_t>(y) * kScreenWidth;
-    if (std::memcmp(&back_[at], &visible_[at], kRowBytes) == 0) continue;
-    std::memcpy(&visible_[at], &back_[at], kRowBytes);
-    changed.Add({y, y + 1});
+    while (blocks != 0) {
+      const int first = __builtin_ctz(blocks);
+      const int count = __builtin_ctz(~(blocks >> first));
+      blocks &= ~(((Blocks{1} << count) - 1) << first);
+      const size_t from = at + static_cast<size_t>(first) * kBlockWidth;
+      const size_t bytes = static_cast<size_t>(count) * kBlockWidth * sizeof(std::uint16_t);
+      if (std::memcmp(&back_[from], &visible_[from], bytes) == 0) continue;
+      std::memcpy(&visible_[from], &back_[from], bytes);
+      changed.Add({y, y + 1});
+    }
   }
+  compare_all_ = false;
   return changed;
 }
 

@@ -54,6 +54,9 @@ struct Picture {
   // opaque draw changes every pixel).
   PictureSpans keyed_spans;
   PictureSpans opaque_spans;
+  // Given when the picture is finished, never twice in a run: the screen
+  // knows by it which of its rows already hold the picture's. 0: unknown.
+  std::uint64_t id = 0;
   // The pixels under the tint they were last drawn with, made at the first
   // tinted draw, so that a tint held frame after frame costs nothing more.
   mutable std::vector<std::uint16_t> tinted;
@@ -125,6 +128,35 @@ class Screen {
   bool ClipSpan(long long x, long long y, long long w, long long h, Rect* out, int* cut_x,
                 int* cut_y) const;
   const std::uint16_t* TintedPixels(const Picture& picture) const;
+
+  // The back screen's rows in blocks of 32 columns, one bit a block.
+  using Blocks = std::uint32_t;
+  static constexpr int kBlockWidth = 32;
+  static constexpr Blocks kAllBlocks = (Blocks{1} << (kScreenWidth / kBlockWidth)) - 1;
+  // Columns [from, to) of the target's row were drawn on.
+  void Drew(int row, int from, int to);
+  // An opaque draw of a picture's row whose blocks already holding it are passed over.
+  void DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
+                   const std::uint16_t* src);
+
+  // The game draws every frame whole from the cabinet picture up, and most
+  // of it repeats the frame before. So each row of the back screen keeps the
+  // blocks drawn on since the last present (elsewhere it equals the visible
+  // screen), and the blocks that hold one picture's row as an opaque draw
+  // left it, at the same place: drawing that again changes none of them.
+  // Two pictures a row: the cabinet and the display's background under it.
+  struct RowHolds {
+    std::uint64_t picture = 0;
+    int picture_row = 0;
+    int offset = 0;  // picture column minus screen column
+    Blocks blocks = 0;
+  };
+  // Mutable: an erase still owed is done by whatever reads the screen first.
+  mutable std::array<Blocks, kScreenHeight> drawn_{};
+  static constexpr int kHoldsPerRow = 2;
+  mutable std::array<std::array<RowHolds, kHoldsPerRow>, kScreenHeight> holds_{};
+  // The visible screen was drawn on or erased directly: the two may differ anywhere.
+  mutable bool compare_all_ = false;
 
   // An erase is owed until something reads the screen or draws on part of
   // it, and forgiven when a draw covers it whole and opaque (the cabinet
