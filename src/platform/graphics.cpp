@@ -47,15 +47,18 @@ int Graphics::SetKeyColor(int red, int green, int blue) {
 }
 
 int Graphics::LoadImageFile(const char* path) {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->load_error.clear();
   return impl_->images.Load(path, &impl_->load_error);
 }
 
 void Graphics::PrepareImageFiles(const char* const* paths, int count, DecodePool& pool) {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->images.Prepare(paths, count, pool);
 }
 
 void Graphics::DropPrepared() {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->images.DropPrepared();
 }
 
@@ -64,6 +67,7 @@ const char* Graphics::LastLoadError() const {
 }
 
 int Graphics::ReleaseAllImages() {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->images.ReleaseAll();
   return 0;
 }
@@ -98,10 +102,13 @@ int Graphics::SelectBlendMode(int mode, int param) {
 }
 
 int Graphics::DrawText(int x, int y, int color, std::string_view text) {
+  // A text rendered anew may drop the kept ones the screen still holds back.
+  if (!impl_->text.Keeps(text)) impl_->screen.Flush();
   const RenderedText* rendered = impl_->text.Render(text);
   if (rendered == nullptr) return -1;
   impl_->screen.DrawCoverage(rendered->coverage.data(), rendered->mono, rendered->width,
-                             rendered->height, x, y, static_cast<std::uint16_t>(color & 0xFFFF));
+                             rendered->height, x, y, static_cast<std::uint16_t>(color & 0xFFFF),
+                             rendered->id);
   return 0;
 }
 
@@ -145,9 +152,11 @@ int Graphics::QueryVideoMemory(int* total, int* free) {
 }
 
 int Graphics::AdoptImage(DecodedImage&& image) {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   return impl_->images.Adopt(std::move(image));
 }
 TextRenderer& Graphics::text() {
+  impl_->screen.Flush();  // the screen may hold draws of what changes
   return impl_->text;
 }
 

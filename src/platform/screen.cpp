@@ -345,7 +345,118 @@ std::uint16_t* Screen::target_row(int y) {
   return Settled(target_).data() + static_cast<size_t>(y) * kScreenWidth;
 }
 
+bool Screen::Command::Repeats(const Command& o) const {
+  if (kind != o.kind || target != o.target || clip != o.clip) return false;
+  if (kind == Kind::kErase) return true;
+  if (id == 0 || id != o.id || keyed != o.keyed || tinted != o.tinted || x != o.x || y != o.y ||
+      w != o.w || h != o.h) {
+    return false;
+  }
+  if (tinted && !std::equal(tint, tint + 3, o.tint)) return false;
+  if (kind == Kind::kCoverage) return color == o.color;
+  return sx == o.sx && sy == o.sy && blend == o.blend;
+}
+
+Screen::Command Screen::StateCommand(Command::Kind kind, std::uint64_t id, int x, int y, int w,
+                                     int h, bool keyed) const {
+  Command c;
+  c.kind = kind;
+  c.id = id;
+  c.x = x;
+  c.y = y;
+  c.w = w;
+  c.h = h;
+  c.keyed = keyed;
+  c.target = target_;
+  c.clip = clip_;
+  c.tinted = tinted_;
+  std::copy(tint_, tint_ + 3, c.tint);
+  c.blend = blend_;
+  return c;
+}
+
+void Screen::Run(const Command& command) {
+  if (frame_.size() >= kMaxCommands) {
+    Flush();
+    frame_overflowed_ = true;
+  }
+  if (!frame_overflowed_) frame_.push_back(command);
+  if (repeating_) {
+    // Only an erase of the back screen first makes the frame its own.
+    const size_t at = frame_.size() - 1;
+    if (at < last_frame_.size() && command.target == kBack && command.Repeats(last_frame_[at]) &&
+        (at > 0 || command.kind == Command::Kind::kErase)) {
+      return;
+    }
+    ExecuteHeldBack(at);
+  }
+  Execute(command);
+}
+
+void Screen::Flush() {
+  ExecuteHeldBack(frame_.size());
+}
+
+void Screen::ExecuteHeldBack(size_t count) {
+  if (!repeating_ || frame_.empty()) return;
+  repeating_ = false;
+  const Command now = StateCommand(Command::Kind::kErase);
+  for (size_t i = 0; i < count; ++i) Execute(frame_[i]);
+  TakeState(now);
+}
+
+void Screen::TakeState(const Command& c) {
+  target_ = c.target;
+  clip_ = c.clip;
+  tinted_ = c.tinted;
+  std::copy(c.tint, c.tint + 3, tint_);
+  blend_ = c.blend;
+}
+
+void Screen::Execute(const Command& c) {
+  TakeState(c);
+  switch (c.kind) {
+    case Command::Kind::kErase:
+      ExecuteErase();
+      break;
+    case Command::Kind::kPicture:
+      ExecutePicture(*c.picture, c.x, c.y, c.sx, c.sy, c.w, c.h, c.keyed);
+      break;
+    case Command::Kind::kCoverage:
+      ExecuteCoverage(c.coverage, c.keyed, c.w, c.h, c.x, c.y, c.color);
+      break;
+  }
+}
+
+const std::vector<std::uint16_t>& Screen::Read(int which) const {
+  // What is held back draws on the back screen only.
+  if (which == kBack) const_cast<Screen*>(this)->Flush();
+  return Settled(which);
+}
+
 void Screen::Erase() {
+  Run(StateCommand(Command::Kind::kErase));
+}
+
+void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h,
+                         bool keyed) {
+  Command c = StateCommand(Command::Kind::kPicture, picture.id, x, y, w, h, keyed);
+  c.picture = &picture;
+  c.sx = sx;
+  c.sy = sy;
+  Run(c);
+}
+
+void Screen::DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
+                          std::uint16_t color, std::uint64_t id) {
+  if (coverage == nullptr || w <= 0 || h <= 0) return;  // draws nothing, and is not a draw
+  Command c = StateCommand(Command::Kind::kCoverage, id, x, y, w, h, mono);
+  c.coverage = coverage;
+  c.color = color;
+  Run(c);
+}
+
+void Screen::ExecuteErase() {
   (target_ == kBack ? back_erase_owed_ : visible_erase_owed_) = true;
 }
 
@@ -398,8 +509,8 @@ const std::uint16_t* Screen::TintedPixels(const Picture& picture) const {
   return picture.tinted.data();
 }
 
-void Screen::DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h,
-                         bool keyed) {
+void Screen::ExecutePicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h,
+                            bool keyed) {
   if (blend_ == 0 || w <= 0 || h <= 0) return;
   // First the part is cut to the picture, moving its destination along.
   long long src_left = std::max<long long>(sx, 0);
@@ -529,9 +640,8 @@ void Screen::DrawHeldRow(const Picture& picture, int row, int picture_row, int l
   }
 }
 
-void Screen::DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
-                          std::uint16_t color) {
-  if (coverage == nullptr || w <= 0 || h <= 0) return;
+void Screen::ExecuteCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
+                             std::uint16_t color) {
   Rect area;
   int cut_x, cut_y;
   if (!ClipSpan(x, y, w, h, &area, &cut_x, &cut_y)) return;
@@ -562,7 +672,19 @@ void RowSpan::Add(RowSpan other) {
 }
 
 RowSpan Screen::PresentBackToVisible() {
-  if (target_ != kBack) return RowSpan::All();
+  const bool repeated = repeating_ && !frame_.empty() && frame_.size() == last_frame_.size();
+  if (!repeated) Flush();
+  frame_.swap(last_frame_);
+  frame_.clear();
+  if (frame_overflowed_) last_frame_.clear();
+  frame_overflowed_ = false;
+  repeating_ = true;
+  // Drawn whole from an erase and not at all: the same pixels as shown.
+  if (repeated && target_ == kBack) return {};
+  if (target_ != kBack) {
+    last_frame_.clear();  // not shown from the back screen
+    return RowSpan::All();
+  }
   Settled(kBack);
   Settled(kVisible);
   // Most frames repeat most of the one before: comparing costs less than

@@ -104,22 +104,59 @@ class Screen {
   void DrawPicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h, bool keyed);
   // A w x h coverage bitmap in one colour at (x, y): mono, 0 or 0xFFFF;
   // otherwise opacities 0..255. Clip and tint apply, the blend level does not.
+  // id: the coverage's own, so that a frame drawing it again is known; 0 unknown.
   void DrawCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
-                    std::uint16_t color);
+                    std::uint16_t color, std::uint64_t id = 0);
+  // The draws of the frame so far that were held back (see below) done now:
+  // before a picture or text they name may go away.
+  void Flush();
 
   // With the back screen as target, copies it onto the visible screen and
   // gives the rows that changed, so that a present shows only those; with
   // the visible screen as target (drawn on directly) every row.
   RowSpan PresentBackToVisible();
-  const std::uint16_t* visible() const { return Settled(kVisible).data(); }
-  const std::uint16_t* back() const { return Settled(kBack).data(); }
+  const std::uint16_t* visible() const { return Read(kVisible).data(); }
+  const std::uint16_t* back() const { return Read(kBack).data(); }
   const std::uint16_t* target_pixels() const { return target_ == kBack ? back() : visible(); }
   static constexpr std::int64_t Bytes() { return 2LL * kScreenWidth * kScreenHeight * 2; }
 
  private:
   struct Rect {
     int left, top, right, bottom;
+    bool operator==(const Rect&) const = default;
   };
+  // One erase or draw of a frame, with the state it was made in.
+  struct Command {
+    enum class Kind : std::uint8_t { kErase, kPicture, kCoverage };
+    Kind kind = Kind::kErase;
+    bool keyed = false;  // a keyed picture, or mono coverage
+    bool tinted = false;
+    int target = kBack;
+    std::uint64_t id = 0;  // the picture's or coverage's
+    const Picture* picture = nullptr;
+    const std::uint16_t* coverage = nullptr;
+    int x = 0, y = 0, sx = 0, sy = 0, w = 0, h = 0;
+    std::uint16_t color = 0, blend = 255;
+    std::uint16_t tint[3] = {255, 255, 255};
+    Rect clip{};
+    // Draws the same pixels as the other, whatever their addresses.
+    bool Repeats(const Command& other) const;
+  };
+  Command StateCommand(Command::Kind kind, std::uint64_t id = 0, int x = 0, int y = 0, int w = 0,
+                       int h = 0, bool keyed = false) const;
+  void TakeState(const Command& command);
+  // Recorded, then held back while the frame repeats the last, else done.
+  void Run(const Command& command);
+  void Execute(const Command& command);
+  // The first count commands of the frame, held back so far, done now.
+  void ExecuteHeldBack(size_t count);
+  void ExecuteErase();
+  void ExecutePicture(const Picture& picture, int x, int y, int sx, int sy, int w, int h,
+                      bool keyed);
+  void ExecuteCoverage(const std::uint16_t* coverage, bool mono, int w, int h, int x, int y,
+                       std::uint16_t color);
+  // A screen's pixels for reading, with the draws held back done first.
+  const std::vector<std::uint16_t>& Read(int which) const;
   std::uint16_t* target_row(int y);
   // A screen's pixels with any erase still owed done.
   std::vector<std::uint16_t>& Settled(int which) const;
@@ -157,6 +194,18 @@ class Screen {
   mutable std::array<std::array<RowHolds, kHoldsPerRow>, kScreenHeight> holds_{};
   // The visible screen was drawn on or erased directly: the two may differ anywhere.
   mutable bool compare_all_ = false;
+
+  // Half the frames of a game at rest are like the one before. A frame that
+  // starts with an erase of the back screen does not depend on what was
+  // there; while its draws repeat those of the last frame in order they are
+  // only recorded, and a present that finds the whole frame repeated has
+  // nothing to draw, compare or show. At the first draw that differs (or a
+  // read) the ones held back are done, in order, and the frame goes on drawn.
+  std::vector<Command> last_frame_;  // of the last present from the back screen
+  std::vector<Command> frame_;
+  bool repeating_ = true;          // every command of the frame so far repeats and is held back
+  bool frame_overflowed_ = false;  // too many to record: the next frame is drawn
+  static constexpr size_t kMaxCommands = 1 << 14;
 
   // An erase is owed until something reads the screen or draws on part of
   // it, and forgiven when a draw covers it whole and opaque (the cabinet

@@ -182,6 +182,7 @@ const RenderedText* TextRenderer::Render(std::string_view utf8) {
                               : TTF_RenderUTF8_Blended(font_, text.c_str(), white);
   if (surface == nullptr) return nullptr;
   RenderedText rendered;
+  rendered.id = ++last_id_;
   rendered.mono = mono;
   rendered.width = surface->w;
   rendered.height = surface->h;

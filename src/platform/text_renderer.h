@@ -32,6 +32,8 @@ struct RenderedText {
   // width x height: black and white renders 0 or 0xFFFF, smoothed ones 0..255.
   bool mono = true;
   std::vector<std::uint16_t> coverage;
+  // Never the same for two renders in a run; 0 for the empty text.
+  std::uint64_t id = 0;
 };
 
 class TextRenderer {
@@ -58,6 +60,10 @@ class TextRenderer {
   // The text rendered in the current font, cached; null when no font can be
   // opened or the text cannot be rendered. An empty text gives a 0 x 0 result.
   const RenderedText* Render(std::string_view utf8);
+  // Render would give a text already rendered, changing nothing kept.
+  bool Keeps(std::string_view utf8) const {
+    return !font_dirty_ && font_ != nullptr && (utf8.empty() || cache_.find(utf8) != cache_.end());
+  }
   // Every code point of the text has a glyph in the current font.
   bool ProvidesAllGlyphs(std::string_view utf8);
   // The face in use (opening it if need be); empty path when none.
@@ -81,6 +87,7 @@ class TextRenderer {
   FontFile file_;
   std::unordered_map<std::string, RenderedText, Hash, std::equal_to<>> cache_;
   std::int64_t cache_bytes_ = 0;
+  std::uint64_t last_id_ = 0;
   RenderedText empty_;
 };
 
