@@ -5,7 +5,19 @@
 #include <algorithm>
 #include <utility>
 
-#if defined(__GLIBC__)
+// What a job freed is given back to the system after it (glibc's trim).
+// Not under the address sanitizer: its malloc is its own, and glibc's trim
+// would walk an arena that was never set up.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KIRINUMA_NO_MALLOC_TRIM 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define KIRINUMA_NO_MALLOC_TRIM 1
+#endif
+#if defined(__GLIBC__) && !defined(KIRINUMA_NO_MALLOC_TRIM)
+#define KIRINUMA_MALLOC_TRIM 1
 #include <malloc.h>
 #endif
 
@@ -39,7 +51,7 @@ void DecodePool::Work() {
     lock.unlock();
     job();
     job = nullptr;  // its captures go before the next job starts
-#if defined(__GLIBC__)
+#if defined(KIRINUMA_MALLOC_TRIM)
     malloc_trim(0);
 #endif
     lock.lock();
