@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -52,6 +53,15 @@ bool Measure(const fs::path& raw, Heard* heard) {
     if (s.rfind("Maximum amplitude:", 0) == 0) heard->peak = value(), ++found;
   }
   return ::pclose(pipe) == 0 && found == 3;
+}
+
+// The byte at which the first sample that is not silence (from `from` on)
+// starts, or npos.
+std::size_t FirstSoundAt(const std::vector<char>& capture, std::size_t from) {
+  for (std::size_t i = from & ~std::size_t{1}; i + 1 < capture.size(); i += 2) {
+    if (capture[i] != 0 || capture[i + 1] != 0) return i & ~std::size_t{3};
+  }
+  return std::string::npos;
 }
 
 class Listener {
@@ -111,7 +121,17 @@ TEST(SoundsHeard, EverySoundIsHeardThroughTheRealMixer) {
       ASSERT_EQ(audio.StartSound(sound, kPlayLoop, 1), 0);
       std::size_t bytes =
           static_cast<std::size_t>(1.5 * length * kBytesPerSecond) & ~std::size_t{3};
-      listener.Take(bytes, &capture);
+      // Counted from the sound's first sample: on a busy machine the device
+      // may have mixed more silence ahead than kInFlight before the start.
+      // Bounded, so a loop never heard fails on its length instead of hanging.
+      std::size_t start = std::string::npos;
+      while (start == std::string::npos ? capture.size() < bytes + 2 * kInFlight
+                                        : capture.size() - start < bytes) {
+        const std::size_t before = capture.size();
+        listener.Take(std::min<std::size_t>(16384, bytes), &capture);
+        if (capture.size() == before) break;  // the device has gone
+        if (start == std::string::npos) start = FirstSoundAt(capture, before);
+      }
       audio.HaltSound(sound);
       expected = 1.5 * length;
     } else {
