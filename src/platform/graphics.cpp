@@ -53,12 +53,10 @@ int Graphics::LoadImageFile(const char* path) {
 }
 
 void Graphics::PrepareImageFiles(const char* const* paths, int count, DecodePool& pool) {
-  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->images.Prepare(paths, count, pool);
 }
 
 void Graphics::DropPrepared() {
-  impl_->screen.Flush();  // the screen may hold draws of what changes
   impl_->images.DropPrepared();
 }
 
@@ -144,7 +142,7 @@ std::int64_t Graphics::PictureBytes() const {
 }
 
 int Graphics::QueryVideoMemory(int* total, int* free) {
-  const std::int64_t held = BytesInUse() - impl_->text.Bytes();
+  const std::int64_t held = Screen::Bytes() + impl_->images.Bytes();
   const std::int64_t used = std::clamp<std::int64_t>(held, 0, kVideoMemoryTotal);
   if (total) *total = kVideoMemoryTotal;
   if (free) *free = static_cast<int>(kVideoMemoryTotal - used);

@@ -563,7 +563,7 @@ void Screen::ExecutePicture(const Picture& picture, int x, int y, int sx, int sy
     };
     if (spans == nullptr) {
       if (held) {
-        DrawHeldRow(picture, row, picture_row, area.left, area.right, own - area.left);
+        DrawHeldRow(picture, row, picture_row, area.left, area.right, column);
       } else {
         draw(0, n, true);
         Drew(row, area.left, area.right);
@@ -590,16 +590,16 @@ void Screen::Drew(int row, int from, int to) {
     compare_all_ = true;
     return;
   }
-  const int last = (to - 1) / kBlockWidth;
-  const Blocks blocks = ((Blocks{2} << last) - 1) & ~((Blocks{1} << (from / kBlockWidth)) - 1);
+  const Blocks blocks = BlockRange(from / kBlockWidth, (to - 1) / kBlockWidth + 1);
   drawn_[row] |= blocks;
   for (RowHolds& holds : holds_[row]) holds.blocks &= ~blocks;
 }
 
 void Screen::DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
-                         const std::uint16_t* src) {
-  const int offset = static_cast<int>(
-      src - (picture.pixels.data() + static_cast<size_t>(picture_row) * picture.width));
+                         int column) {
+  const std::uint16_t* own =
+      picture.pixels.data() + static_cast<size_t>(picture_row) * picture.width + column;
+  const int offset = column - left;
   // The row's record of this picture, else the one that holds the fewest blocks.
   std::array<RowHolds, kHoldsPerRow>& records = holds_[row];
   RowHolds* holds = &records[0];
@@ -625,14 +625,12 @@ void Screen::DrawHeldRow(const Picture& picture, int row, int picture_row, int l
     while (to < right && !(held & (Blocks{1} << (to / kBlockWidth)))) {
       to = std::min(right, (to / kBlockWidth + 1) * kBlockWidth);
     }
-    std::memcpy(dst + x, src + x, static_cast<size_t>(to - x) * sizeof *dst);
+    std::memcpy(dst + x, own + (x - left), static_cast<size_t>(to - x) * sizeof *dst);
     Drew(row, x, to);
     x = to;
   }
   // Now every block wholly inside [left, right) holds the picture's row.
-  const int first = (left + kBlockWidth - 1) / kBlockWidth, end = right / kBlockWidth;
-  const Blocks within =
-      first < end ? ((Blocks{1} << end) - 1) & ~((Blocks{1} << first) - 1) : Blocks{0};
+  const Blocks within = BlockRange((left + kBlockWidth - 1) / kBlockWidth, right / kBlockWidth);
   if (same) {
     holds->blocks |= within;
   } else if (within != 0) {
@@ -698,7 +696,7 @@ RowSpan Screen::PresentBackToVisible() {
     while (blocks != 0) {
       const int first = __builtin_ctz(blocks);
       const int count = __builtin_ctz(~(blocks >> first));
-      blocks &= ~(((Blocks{1} << count) - 1) << first);
+      blocks &= ~BlockRange(first, first + count);
       const size_t from = at + static_cast<size_t>(first) * kBlockWidth;
       const size_t bytes = static_cast<size_t>(count) * kBlockWidth * sizeof(std::uint16_t);
       if (std::memcmp(&back_[from], &visible_[from], bytes) == 0) continue;

@@ -170,11 +170,16 @@ class Screen {
   using Blocks = std::uint32_t;
   static constexpr int kBlockWidth = 32;
   static constexpr Blocks kAllBlocks = (Blocks{1} << (kScreenWidth / kBlockWidth)) - 1;
+  // Blocks [first, end) of a row; none when end <= first.
+  static constexpr Blocks BlockRange(int first, int end) {
+    return first < end ? ((Blocks{1} << end) - 1) & ~((Blocks{1} << first) - 1) : Blocks{0};
+  }
   // Columns [from, to) of the target's row were drawn on.
   void Drew(int row, int from, int to);
   // An opaque draw of a picture's row whose blocks already holding it are passed over.
+  // Screen columns [left, right) of the row show the picture's row from column on.
   void DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
-                   const std::uint16_t* src);
+                   int column);
 
   // The game draws every frame whole from the cabinet picture up, and most
   // of it repeats the frame before. So each row of the back screen keeps the
