@@ -3,9 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <deque>
-#include <future>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -48,11 +46,7 @@ ReadySound ReadSound(const char* path) {
 struct Audio::Impl {
   SDL_AudioDeviceID device = 0;
   SoundMixer mixer;
-  struct Prepared {
-    std::string path;
-    std::future<ReadySound> result;
-  };
-  std::deque<Prepared> prepared;
+  DecodedAhead<std::string, ReadySound> prepared;
 
   // Holds the audio thread off the mixer for one call. Without a device
   // there is no other thread.
@@ -107,45 +101,23 @@ void Audio::Close() {
 
 void Audio::PrepareSoundFiles(const char* const* paths, int count, DecodePool& pool) {
   PrepareSoundDecoding();
-  auto& prepared = impl_->prepared;
   for (int i = 0; i < count; ++i) {
-    // Told twice, decoded once.
-    if (std::any_of(prepared.begin(), prepared.end(),
-                    [&](const Impl::Prepared& p) { return p.path == paths[i]; }))
-      continue;
-    auto task = std::make_shared<std::packaged_task<ReadySound()>>(
-        [path = std::string(paths[i])] { return ReadSound(path.c_str()); });
-    prepared.push_back(Impl::Prepared{paths[i], task->get_future()});
-    pool.Submit([task] { (*task)(); });
+    impl_->prepared.Prepare(
+        paths[i], [path = std::string(paths[i])] { return ReadSound(path.c_str()); }, pool);
   }
 }
 
 void Audio::DropPrepared() {
-  impl_->prepared.clear();
+  impl_->prepared.Clear();
 }
 
 int Audio::prepared() const {
-  return static_cast<int>(impl_->prepared.size());
+  return impl_->prepared.size();
 }
 
 int Audio::LoadSoundFile(const char* path) {
-  const std::string wanted = path ? path : "";
-  ReadySound ready;
-  bool have = false;
-  auto& prepared = impl_->prepared;
-  auto it = std::find_if(prepared.begin(), prepared.end(),
-                         [&](const Impl::Prepared& p) { return p.path == wanted; });
-  if (it != prepared.end()) {
-    Impl::Prepared taken = std::move(*it);
-    prepared.erase(it);
-    try {
-      ready = taken.result.get();
-      have = true;
-    } catch (const std::future_error&) {
-      // Dropped before it ran: decoded here instead.
-    }
-  }
-  if (!have) ready = ReadSound(path);
+  std::optional<ReadySound> ahead = impl_->prepared.Take(path ? path : "");
+  ReadySound ready = ahead ? std::move(*ahead) : ReadSound(path);
   if (!ready.ok) return -1;
   // Silent: the sound is checked but nothing needs its samples.
   if (impl_->device == 0) ready.stereo.assign(2, 0);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <climits>
-#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,44 +20,27 @@ void ImageStore::SetKeyColor(int red, int green, int blue) {
 void ImageStore::Prepare(const char* const* paths, int count, DecodePool& pool) {
   PreparePictureDecoding();
   for (int i = 0; i < count; ++i) {
-    // Told twice, decoded once.
-    const bool pending = std::any_of(prepared_.begin(), prepared_.end(), [&](const Prepared& p) {
-      return p.path == paths[i] && p.key_rgb == key_rgb_;
-    });
-    if (pending) continue;
-    auto task = std::make_shared<std::packaged_task<Decoded()>>(
+    prepared_.Prepare(
+        {paths[i], key_rgb_},
         [path = std::string(paths[i]), key = key_rgb_] {
           Decoded d;
           d.ok = LoadPictureFile(path.c_str(), key, &d.picture, &d.error);
           return d;
-        });
-    prepared_.push_back(Prepared{paths[i], key_rgb_, task->get_future()});
-    pool.Submit([task] { (*task)(); });
+        },
+        pool);
   }
 }
 
 int ImageStore::Load(const char* path, std::string* error) {
   std::string ignored;
   if (error == nullptr) error = &ignored;
-  const std::string wanted = path ? path : "";
-  auto it = std::find_if(prepared_.begin(), prepared_.end(),
-                         [&](const Prepared& p) { return p.path == wanted; });
-  if (it != prepared_.end()) {
-    Prepared taken = std::move(*it);
-    prepared_.erase(it);
-    if (taken.key_rgb == key_rgb_) {
-      try {
-        Decoded d = taken.result.get();
-        if (!d.ok) {
-          *error = std::move(d.error);
-          return -1;
-        }
-        error->clear();
-        return Keep(std::move(d.picture));
-      } catch (const std::future_error&) {
-        // Dropped before it ran: decoded here instead.
-      }
+  if (std::optional<Decoded> d = prepared_.Take({path ? path : "", key_rgb_})) {
+    if (!d->ok) {
+      *error = std::move(d->error);
+      return -1;
     }
+    error->clear();
+    return Keep(std::move(d->picture));
   }
   Picture picture;
   if (!LoadPictureFile(path, key_rgb_, &picture, error)) return -1;

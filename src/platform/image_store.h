@@ -4,17 +4,15 @@
 // rather than some later picture.
 
 #include <cstdint>
-#include <deque>
-#include <future>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/decode_pool.h"
 #include "platform/image_decode.h"
 #include "platform/screen.h"
 
 namespace kirinuma::platform {
-
-class DecodePool;
 
 class ImageStore {
  public:
@@ -31,8 +29,8 @@ class ImageStore {
   // still waiting to be loaded is not decoded twice.
   void Prepare(const char* const* paths, int count, DecodePool& pool);
   // Forgets what was decoded ahead and not yet loaded.
-  void DropPrepared() { prepared_.clear(); }
-  int prepared() const { return static_cast<int>(prepared_.size()); }
+  void DropPrepared() { prepared_.Clear(); }
+  int prepared() const { return prepared_.size(); }
   // Takes a picture decoded elsewhere (or made in memory) under the current key.
   int Adopt(DecodedImage&& image);
   void ReleaseAll();
@@ -47,15 +45,12 @@ class ImageStore {
     Picture picture;
     std::string error;
   };
-  struct Prepared {
-    std::string path;
-    std::uint32_t key_rgb;
-    std::future<Decoded> result;
-  };
+  // A picture decoded ahead is the same only under the same key colour.
+  using PreparedKey = std::pair<std::string, std::uint32_t>;
   int Keep(Picture&& picture);
 
   std::uint32_t key_rgb_ = 0;
-  std::deque<Prepared> prepared_;
+  DecodedAhead<PreparedKey, Decoded> prepared_;
   int first_handle_ = 1;  // the handle of pictures_[0]
   std::vector<Picture> pictures_;
   std::int64_t bytes_ = 0;
