@@ -56,10 +56,6 @@ void Graphics::PrepareImageFiles(const char* const* paths, int count, DecodePool
   impl_->images.Prepare(paths, count, pool);
 }
 
-void Graphics::DropPrepared() {
-  impl_->images.DropPrepared();
-}
-
 const char* Graphics::LastLoadError() const {
   return impl_->load_error.c_str();
 }

@@ -35,7 +35,6 @@ class Graphics {
   // The pictures that loads will ask for next, decoded ahead on the pool
   // (ImageStore::Prepare).
   void PrepareImageFiles(const char* const* paths, int count, DecodePool& pool);
-  void DropPrepared();
   const char* LastLoadError() const;
   int ReleaseAllImages();
   int BlitImage(int x, int y, int image, int keyed);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/byte_order.h"
 #include "platform/sound_decoders.h"
 
 namespace kirinuma::platform::detail {
@@ -30,10 +31,6 @@ constexpr int kBigEndian = std::endian::native == std::endian::big ? 1 : 0;
 
 long TellMem(void* source) {
   return static_cast<long>(static_cast<MemoryFile*>(source)->pos);
-}
-
-std::uint32_t Le32(const std::uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (std::uint32_t{p[3]} << 24);
 }
 
 // Ogg's page checksum: CRC-32 with polynomial 0x04C11DB7, not reflected,

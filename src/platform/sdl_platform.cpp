@@ -12,7 +12,6 @@
 #include <thread>
 
 #include "platform/key_map.h"
-#include "platform/text_renderer.h"
 
 namespace kirinuma::platform {
 namespace {
@@ -196,9 +195,13 @@ void SdlPlatform::OpenScreenPath() {
   const bool shared_surface = driver != nullptr && std::strcmp(driver, "x11") == 0;
   if (shared_surface) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   bool accelerated = accelerated_ != 0;
-  if (renderer_probe_.running()) {
-    const bool cpu_gl = renderer_probe_.Finish(kRendererProbeTimeoutMs).software();
-    if (cpu_gl && shared_surface) accelerated = false;
+  // The probe's answer matters only where the surface can take the screen;
+  // elsewhere it is not waited for.
+  if (!shared_surface) {
+    renderer_probe_.Abandon();
+  } else if (renderer_probe_.running() &&
+             renderer_probe_.Finish(kRendererProbeTimeoutMs).software()) {
+    accelerated = false;
   }
   if (accelerated && OpenRenderer(true)) return;
   if (shared_surface && surface_.Open(window_)) return;
@@ -239,9 +242,8 @@ bool SdlPlatform::OpenRenderer(bool accelerated) {
 
 int SdlPlatform::ShutDownLibrary() {
   if (!started_) return 0;
-  // Nothing decodes past the library's end.
-  graphics_.DropPrepared();
-  audio_.DropPrepared();
+  // Nothing decodes past the library's end; the releases below forget
+  // what was decoded ahead.
   pool_.Drain();
   audio_.Close();
   graphics_.ReleaseAllImages();

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/byte_order.h"
 #include "platform/sound_decoders.h"
 
 namespace kirinuma::platform {
@@ -28,8 +29,7 @@ std::int16_t FromFloat(float v) {
 bool ChunksFit(const std::uint8_t* data, std::size_t size) {
   std::size_t at = 12;  // after "RIFF", its size and "WAVE"
   while (size - at >= 8) {
-    const std::uint32_t length = data[at + 4] | (data[at + 5] << 8) | (data[at + 6] << 16) |
-                                 (std::uint32_t{data[at + 7]} << 24);
+    const std::uint32_t length = Le32(data + at + 4);
     if (length > size - at - 8) return false;
     if (std::memcmp(data + at, "data", 4) == 0) return true;
     at += 8 + length + (length & 1);  // chunks are padded to even lengths
