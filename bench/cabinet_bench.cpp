@@ -4,9 +4,11 @@
 // pictures, against the one opaque blit of the cabinet picture beneath them,
 // and the same displays with nothing drawn (the scripted platform's own
 // bookkeeping, which the real platform does not have).
-// Run with KIRINUMA_GAME_DIR set to the game folder (build/game).
+// The pictures come from KIRINUMA_GAME_DIR, or from the build's game folder
+// when it is not set.
 #include <benchmark/benchmark.h>
 
+#include "game_folder.h"
 #include "presentation/frame_hooks.h"
 #include "support/drawn_game.h"
 
@@ -14,6 +16,7 @@ namespace kirinuma::presentation {
 namespace {
 
 bool Ready(testing::DrawnGame& drawn, benchmark::State& state) {
+  bench::UseGameFolder();
   drawn.platform.SeedRandom(1);
   if (!drawn.SetUp()) {
     state.SkipWithError(drawn.error().c_str());

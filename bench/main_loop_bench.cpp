@@ -3,6 +3,7 @@
 // headless soak run pays per frame beyond the drawing.
 #include <benchmark/benchmark.h>
 
+#include "headless_play.h"
 #include "presentation/game.h"
 #include "presentation/main_loop.h"
 #include "presentation/platform_io.h"
@@ -10,22 +11,13 @@
 
 namespace {
 
+using kirinuma::bench::SetUpHeadlessAutoplay;
 using kirinuma::presentation::Game;
-
-void SetUpAutoplay(kirinuma::testing::TestPlatform& platform, Game& game) {
-  platform.SeedRandom(7);
-  platform.once_sound_us = 2'000'000;
-  platform.StartLibrary();
-  kirinuma::presentation::SetUpGame(game, platform);
-  platform.record = false;
-  platform.calls.clear();
-  game.controls.AutoPlay = 1;
-}
 
 void BM_RunPass(benchmark::State& state) {
   kirinuma::testing::TestPlatform platform;
   Game game;
-  SetUpAutoplay(platform, game);
+  SetUpHeadlessAutoplay(platform, game);
   for (auto _ : state) {
     if (!kirinuma::presentation::RunPass(game, platform)) state.SkipWithError("loop ended");
   }
@@ -38,7 +30,7 @@ BENCHMARK(BM_RunPass);
 void BM_SimulationStep(benchmark::State& state) {
   kirinuma::testing::TestPlatform platform;
   Game game;
-  SetUpAutoplay(platform, game);
+  SetUpHeadlessAutoplay(platform, game);
   kirinuma::presentation::PlatformIo io(platform, game.assets);
   for (auto _ : state) kirinuma::presentation::SimulationStep(game, io);
 }

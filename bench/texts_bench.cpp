@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_play.h"
 #include "memcpy_reference.h"
 #include "platform/graphics.h"
 #include "platform/text_renderer.h"
@@ -130,18 +131,10 @@ class TextFrame {
 };
 
 // A game under autoplay on the scripted platform, drawing nothing: one pass
-// per frame, its jingles ending after two seconds as in the soak runs.
+// per frame.
 class HeadlessPlay {
  public:
-  HeadlessPlay() {
-    platform.SeedRandom(7);
-    platform.once_sound_us = 2'000'000;
-    platform.record = false;
-    platform.StartLibrary();
-    game = std::make_unique<Game>();
-    presentation::SetUpGame(*game, platform);
-    game->controls.AutoPlay = 1;
-  }
+  HeadlessPlay() : game(std::make_unique<Game>()) { bench::SetUpHeadlessAutoplay(platform, *game); }
   // One pass; the microseconds of the scripted clock it took.
   std::int64_t Pass() {
     const std::int64_t began = platform.Now();

@@ -301,6 +301,14 @@ std::optional<Picture> ReadPpm(const fs::path& path) {
   return p;
 }
 
+// A picture file (BMP, PNG) as 8-bit RGB, through ImageMagick.
+std::optional<Picture> PictureOf(const fs::path& file, const fs::path& ppm) {
+  const std::string convert =
+      "convert '" + file.string() + "' -depth 8 '" + ppm.string() + "' 2>&1";
+  if (std::system(convert.c_str()) != 0) return std::nullopt;
+  return ReadPpm(ppm);
+}
+
 // A screenshot of the window alone, through ImageMagick's import.
 std::optional<Picture> Screenshot(Window w, const fs::path& ppm) {
   const std::string cmd =
@@ -409,6 +417,11 @@ class ProgramTest : public SessionTest {
     return drawn && program.Running();
   }
 
+  // The cabinet picture alone, as the game folder holds it.
+  std::optional<Picture> CabinetPicture() {
+    return PictureOf(GameDir() / "img/dai/nuvo/wak.bmp", scratch_.path() / "wak.ppm");
+  }
+
   // Quits as a player does; the program ends with 0.
   void QuitWithCtrlF3(Program& program) {
     EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program.Ended(); }), 0);
@@ -448,8 +461,7 @@ TEST_F(ProgramTest, AutoplayPlaysAndIsHeardThenCtrlF3Quits) {
   std::printf("screenshot: %.1f%% of the pixels not black\n", 100 * lit);
   EXPECT_GT(lit, kDrawnShare) << "the window shows (nearly) nothing";
 
-  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
-  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+  QuitWithCtrlF3(*program);
 
   const std::string audio = ReadFile(AudioFile());
   const double seconds = static_cast<double>(audio.size()) / kAudioBytesPerSecond;
@@ -498,13 +510,8 @@ TEST_F(ProgramTest, TheDisplayWindowMovesUnderAutoplay) {
   ASSERT_EQ((Size{first->width, first->height}), (Size{640, 480}));
   ASSERT_EQ((Size{second->width, second->height}), (Size{640, 480}));
 
-  // The cabinet picture alone, as the game folder holds it.
-  const fs::path cabinet = scratch_.path() / "wak.ppm";
-  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
-                              "' -depth 8 '" + cabinet.string() + "' 2>&1";
-  ASSERT_EQ(std::system(convert.c_str()), 0) << "ImageMagick could not read the cabinet picture";
-  const auto wak = ReadPpm(cabinet);
-  ASSERT_TRUE(wak.has_value());
+  const auto wak = CabinetPicture();
+  ASSERT_TRUE(wak.has_value()) << "ImageMagick could not read the cabinet picture";
   ASSERT_EQ((Size{wak->width, wak->height}), (Size{640, 480}));
 
   const double moved = WindowDifference(*first, *second);
@@ -515,8 +522,7 @@ TEST_F(ProgramTest, TheDisplayWindowMovesUnderAutoplay) {
   EXPECT_GT(moved, 0.05) << "the display window stands still";
   EXPECT_GT(drawn, 0.5) << "the display window shows the cabinet picture alone";
 
-  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
-  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+  QuitWithCtrlF3(*program);
 }
 
 TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
@@ -553,8 +559,7 @@ TEST_F(ProgramTest, CtrlF7GoesFullScreenAndBackToA640x480Window) {
   // Still the window size just before the quit.
   EXPECT_EQ(WindowSize(x_, w), (Size{640, 480}));
 
-  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
-  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+  QuitWithCtrlF3(*program);
 }
 
 // xdotool's `key` taps as a quick player does: Ctrl and F3 go down and up
@@ -638,11 +643,7 @@ TEST_F(ProgramTest, FailedPicturesAreNamedInTableOrderThoughDecodedTogether) {
 }
 
 TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
-  const fs::path cabinet_ppm = scratch_.path() / "wak.ppm";
-  const std::string convert = "convert '" + (GameDir() / "img/dai/nuvo/wak.bmp").string() +
-                              "' -depth 8 '" + cabinet_ppm.string() + "'";
-  ASSERT_EQ(std::system(convert.c_str()), 0);
-  const auto cabinet = ReadPpm(cabinet_ppm);
+  const auto cabinet = CabinetPicture();
   ASSERT_TRUE(cabinet.has_value());
   ASSERT_EQ((Size{cabinet->width, cabinet->height}), (Size{640, 480}));
 
@@ -675,19 +676,10 @@ TEST_F(ProgramTest, TheCabinetsDigitsLeverAndButtonsChangeAsAutoplayPlays) {
   EXPECT_GT(second_over, 1000);
   EXPECT_GT(changed, 100);
 
-  EXPECT_NE(PressWithCtrlUntil("F3", [&] { return program->Ended(); }), 0);
-  EXPECT_EQ(program->Wait(), 0) << program->StandardError();
+  QuitWithCtrlF3(*program);
 }
 
 // --- The frame the game draws, as the window shows it -------------------------
-
-// A picture file (BMP, PNG) as 8-bit RGB, through ImageMagick.
-std::optional<Picture> PictureOf(const fs::path& file, const fs::path& ppm) {
-  const std::string convert =
-      "convert '" + file.string() + "' -depth 8 '" + ppm.string() + "' 2>&1";
-  if (std::system(convert.c_str()) != 0) return std::nullopt;
-  return ReadPpm(ppm);
-}
 
 // Two pixels alike within the tolerance, channel by channel.
 bool Alike(const Picture& a, int ax, int ay, const Picture& b, int bx, int by, int tolerance) {
@@ -798,7 +790,7 @@ double RegionAlike(const Picture& a, const Picture& b, int left, int top, int ri
 }
 
 TEST_F(ProgramTest, CtrlF2ShowsTheStatusLineAndCtrlF4HidesTheDataPanel) {
-  const auto wak = PictureOf(GameDir() / "img/dai/nuvo/wak.bmp", scratch_.path() / "wak.ppm");
+  const auto wak = CabinetPicture();
   ASSERT_TRUE(wak.has_value());
   auto program = Start(GameDir());
   const Window w = ShownWindow(*program);
@@ -911,7 +903,7 @@ TEST_F(ProgramTest, TheHelpLineIsOnTheScreenAsTheGoldenFrameDrawsIt) {
   constexpr int kLeft = 296, kTop = 463, kRight = 640, kBottom = 478;
   const auto golden = PictureOf(fs::path(KIRINUMA_GOLDEN_DIR) / "normal-at-rest.png",
                                 scratch_.path() / "golden.ppm");
-  const auto wak = PictureOf(GameDir() / "img/dai/nuvo/wak.bmp", scratch_.path() / "wak.ppm");
+  const auto wak = CabinetPicture();
   ASSERT_TRUE(golden && wak);
   auto program = Start(GameDir());
   const Window w = ShownWindow(*program);

@@ -6,11 +6,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
-#include <filesystem>
 #include <functional>
 #include <future>
 #include <mutex>
@@ -25,30 +23,18 @@
 #include "platform/picture_load.h"
 #include "platform/sound_decode.h"
 #include "support/picture_fixtures.h"
+#include "support/scratch_folder.h"
 #include "support/sound_fixtures.h"
 
 namespace kirinuma::platform {
 namespace {
 
-namespace fs = std::filesystem;
 namespace picture = testing::picture;
 namespace fx = testing::sound;
 
-class DecodeAheadTest : public ::testing::Test {
+class DecodeAheadTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("kirinuma_ahead_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    const std::string path = (dir_ / name).string();
-    EXPECT_TRUE(fx::WriteFile(path, bytes));
-    return path;
-  }
+  DecodeAheadTest() : ScratchFolder("kirinuma_ahead_") {}
 
   // A picture big enough to be converted in many bands, with the key colour,
   // its near twin (black to the screen, not to the file) and runs of others.
@@ -85,7 +71,7 @@ class DecodeAheadTest : public ::testing::Test {
     std::vector<std::uint8_t> alpha(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < alpha.size(); ++i) alpha[i] = static_cast<std::uint8_t>(i * 7);
     SDL_Surface* s = picture::Surface(w, h, colours, alpha);
-    const std::string translucent = (dir_ / "translucent.png").string();
+    const std::string translucent = Path("translucent.png");
     EXPECT_EQ(IMG_SavePNG(s, translucent.c_str()), 0);
     SDL_FreeSurface(s);
     paths.push_back(translucent);
@@ -93,8 +79,6 @@ class DecodeAheadTest : public ::testing::Test {
     if (!jpeg.empty()) paths.push_back(Write("j.jpg", jpeg));
     return paths;
   }
-
-  fs::path dir_;
 };
 
 void ExpectSamePicture(const Picture& a, const Picture& b) {
@@ -129,8 +113,7 @@ TEST_F(DecodeAheadTest, ThePlatformsLoaderGivesThePictureTheDecoderDoes) {
     }
   }
   // Refusals with the decoder's reasons.
-  for (const std::string& path :
-       {Write("cut.bmp", {'B', 'M', 1, 2, 3}), (dir_ / "missing.bmp").string()}) {
+  for (const std::string& path : {Write("cut.bmp", {'B', 'M', 1, 2, 3}), Path("missing.bmp")}) {
     DecodedImage image;
     std::string want, got;
     Picture p;
@@ -231,7 +214,7 @@ struct Outcome {
 TEST_F(DecodeAheadTest, PreparedLoadsGiveTheSameHandlesAndReasonsInTheirOrder) {
   std::vector<std::string> paths = Pictures();
   // Failures among them, each with its own reason.
-  paths.insert(paths.begin() + 2, (dir_ / "missing.bmp").string());
+  paths.insert(paths.begin() + 2, Path("missing.bmp"));
   paths.insert(paths.begin() + 4, Write("garbage.bmp", {'B', 'M', 9, 9, 9, 9}));
   paths.push_back(Write("not_a_picture.bmp", {'h', 'e', 'l', 'l', 'o'}));
   std::vector<const char*> list;
@@ -365,7 +348,7 @@ TEST_F(DecodeAheadTest, PreparedSoundsLoadAsTheyWouldInTheirOrder) {
   const fx::Samples tone = fx::Sine(4410, 2, 44100, 440.0);
   const std::vector<std::string> paths = {
       Write("a.wav", fx::WavPcm16(tone, 44100, 2)),
-      (dir_ / "missing.ogg").string(),
+      Path("missing.ogg"),
       Write("b.ogg", fx::EncodeOgg(tone, 44100, 2)),
       Write("bad.wav", {'R', 'I', 'F', 'F', 0, 0}),
       Write("c.mp3", fx::EncodeMp3(tone, 44100, 2)),

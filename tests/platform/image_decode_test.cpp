@@ -5,12 +5,10 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
@@ -19,6 +17,7 @@
 
 #include "platform/graphics.h"
 #include "support/picture_fixtures.h"
+#include "support/scratch_folder.h"
 
 namespace kirinuma::platform {
 namespace {
@@ -36,26 +35,9 @@ using picture::Bmp;
 using picture::RleBmp8;
 using picture::Surface;
 
-class ImageDecodeTest : public ::testing::Test {
+class ImageDecodeTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("kirinuma_images_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::string path = (dir_ / name).string();
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
-    return path;
-  }
-  std::string Path(const std::string& name) { return (dir_ / name).string(); }
-
-  fs::path dir_;
+  ImageDecodeTest() : ScratchFolder("kirinuma_images_") {}
 };
 
 // 3 x 2, so every row of every depth needs padding.

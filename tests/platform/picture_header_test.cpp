@@ -9,17 +9,16 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/image_decode.h"
 #include "support/picture_fixtures.h"
+#include "support/scratch_folder.h"
 
 namespace kirinuma::platform {
 namespace {
 
-namespace fs = std::filesystem;
 namespace picture = testing::picture;
 using picture::Bytes;
 
@@ -33,23 +32,9 @@ bool ReadHeader(const Bytes& bytes, PictureHeader* header, std::string* reason) 
   return ok;
 }
 
-class PictureHeaderTest : public ::testing::Test {
+class PictureHeaderTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("kirinuma_headers_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Write(const std::string& name, const Bytes& bytes) {
-    const std::string path = (dir_ / name).string();
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), f);
-    std::fclose(f);
-    return path;
-  }
-  fs::path dir_;
+  PictureHeaderTest() : ScratchFolder("kirinuma_headers_") {}
 };
 
 // The header's size is the decoder's size, for every BMP header the decoder

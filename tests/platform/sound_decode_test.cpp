@@ -3,14 +3,13 @@
 #include "platform/sound_decode.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
-#include <filesystem>
 #include <functional>
 #include <random>
 
 #include "support/ogg_pages.h"
+#include "support/scratch_folder.h"
 #include "support/sound_fixtures.h"
 
 namespace kirinuma::platform {
@@ -18,23 +17,10 @@ namespace {
 
 namespace fx = testing::sound;
 using fx::RelativeError;
-namespace fs = std::filesystem;
 
-class SoundDecodeTest : public ::testing::Test {
+class SoundDecodeTest : public testing::ScratchFolder {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(::testing::TempDir()) /
-           ("snd-decode-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  std::string Write(const std::string& name, const fx::Bytes& bytes) {
-    std::string path = (dir_ / name).string();
-    EXPECT_TRUE(fx::WriteFile(path, bytes));
-    return path;
-  }
-  fs::path dir_;
+  SoundDecodeTest() : ScratchFolder("kirinuma_sounds_") {}
 };
 
 struct GoodCase {
@@ -194,7 +180,7 @@ TEST_F(SoundDecodeTest, MissingTruncatedAndUndecodableFilesFail) {
   }
   DecodedSound out;
   std::string error;
-  EXPECT_FALSE(DecodeSoundFile((dir_ / "no-such-file.wav").c_str(), &out, &error));
+  EXPECT_FALSE(DecodeSoundFile(Path("no-such-file.wav").c_str(), &out, &error));
   EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
   EXPECT_FALSE(DecodeSoundFile(dir_.c_str(), &out, &error));  // a folder
   EXPECT_FALSE(DecodeSoundFile(nullptr, &out, &error));

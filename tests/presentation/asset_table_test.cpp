@@ -25,10 +25,6 @@ using testing::TestPlatform;
 std::string FileName(std::string_view path) {
   return std::string(path.substr(path.rfind('/') + 1));
 }
-std::string BaseName(std::string_view path) {
-  const std::string name = FileName(path);
-  return name.substr(0, name.rfind('.'));
-}
 
 TEST(AssetTable, EveryKeyIsItsFilesBaseNameAndEverySlotIsUsedOnce) {
   for (const auto* table : {&kPictureTable[0], &kSoundTable[0]}) {
@@ -37,7 +33,7 @@ TEST(AssetTable, EveryKeyIsItsFilesBaseNameAndEverySlotIsUsedOnce) {
     std::set<int> used;
     std::set<std::string_view> keys;
     for (int i = 0; i < n; ++i) {
-      EXPECT_EQ(BaseName(table[i].path), table[i].key);
+      EXPECT_EQ(testing::BaseName(table[i].path), table[i].key);
       EXPECT_TRUE(keys.insert(table[i].key).second) << table[i].key;
       if (table[i].slot >= 0) {
         EXPECT_LT(table[i].slot, slots);

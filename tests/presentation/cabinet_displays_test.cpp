@@ -15,6 +15,7 @@
 #include "presentation/main_loop.h"
 #include "presentation/platform_io.h"
 #include "support/scripted_io.h"
+#include "support/test_platform.h"
 
 namespace kirinuma::presentation {
 namespace {
@@ -32,12 +33,6 @@ class AskingPlatform : public testing::TestPlatform {
   std::vector<int> asked;
 };
 
-std::string KeyOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string name = path.substr(slash + 1);
-  return name.substr(0, name.rfind('.'));
-}
-
 // The cell sizes of the sheets drawn here.
 const std::map<std::string, std::pair<int, int>> kCellSize = {
     {"nuvo-digital", {17, 25}}, {"lever", {39, 49}}, {"button", {39, 41}}};
@@ -49,7 +44,7 @@ Blits Describe(const std::vector<testing::PlatformCall>& calls, size_t from = 0)
   Blits out;
   for (size_t i = from; i < calls.size(); ++i) {
     const testing::PlatformCall& c = calls[i];
-    const std::string name = KeyOf(c.text);
+    const std::string name = testing::BaseName(c.text);
     char at[64];
     if (c.op == "BlitImage") {
       EXPECT_EQ(c.args[3], 0) << name << " is drawn opaque";

@@ -14,6 +14,7 @@
 #include "presentation/main_loop.h"
 #include "support/drawn_game.h"
 #include "support/scripted_io.h"
+#include "support/test_platform.h"
 
 namespace kirinuma::presentation {
 namespace {
@@ -22,10 +23,7 @@ using Calls = std::vector<std::string>;
 
 // "./img/dai/nuvo/bg.BMP" -> "bg"; "?" for a draw of no picture.
 std::string KeyOf(const std::string& path) {
-  if (path.empty()) return "?";
-  const size_t slash = path.rfind('/');
-  std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
-  return name.substr(0, name.rfind('.'));
+  return path.empty() ? "?" : testing::BaseName(path);
 }
 
 std::string Args(const std::vector<long long>& a, size_t from, size_t n, const char* sep) {

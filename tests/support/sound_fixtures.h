@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/write_file.h"
+
 namespace kirinuma::testing::sound {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -262,11 +264,7 @@ inline double RelativeError(const Samples& got, const Samples& want, size_t from
   return std::sqrt(err / level);
 }
 
-inline bool WriteFile(const std::string& path, const Bytes& b) {
-  std::FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return false;
-  bool ok = b.empty() || std::fwrite(b.data(), 1, b.size(), f) == b.size();
-  return std::fclose(f) == 0 && ok;
-}
+// The sound tests, benchmarks and seeds write their files with it.
+using kirinuma::testing::WriteFile;
 
 }  // namespace kirinuma::testing::sound

@@ -25,12 +25,21 @@
 #include <random>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/graphics.h"
 #include "platform/platform.h"
 
 namespace kirinuma::testing {
+
+// A file's name without its folder and extension, as the asset table keys
+// it: "./img/dai/nuvo/bg.BMP" -> "bg".
+inline std::string BaseName(std::string_view path) {
+  const size_t slash = path.rfind('/');
+  const std::string_view name = slash == std::string_view::npos ? path : path.substr(slash + 1);
+  return std::string(name.substr(0, name.rfind('.')));
+}
 
 struct PlatformCall {
   std::string op;

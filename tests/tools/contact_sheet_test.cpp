@@ -2,14 +2,12 @@
 // screens are, pixel for pixel, the golden frames of their scenes, drawn from
 // the pictures the tool has just written.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "support/frame_png.h"
+#include "tools/tool_run.h"
 
 namespace fs = std::filesystem;
 
@@ -22,13 +20,13 @@ constexpr const char* kScreens[8] = {
 };
 
 TEST(ContactSheetTest, ItsScreensAreTheGamesOwnFrames) {
-  std::string folder = (fs::temp_directory_path() / "kirinuma-sheet-XXXXXX").string();
-  ASSERT_NE(mkdtemp(folder.data()), nullptr);
-  const fs::path dir = folder;
-  const std::string command = std::string("'") + KIRINUMA_ASSETS_TOOL + "' --out '" +
-                              (dir / "game").string() + "' --pictures-only --contact-sheet '" +
-                              (dir / "sheet.png").string() + "'";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+  const kirinuma::testing::ScratchDir scratch("kirinuma-sheet");
+  ASSERT_FALSE(scratch.path().empty());
+  const fs::path& dir = scratch.path();
+  const kirinuma::testing::ToolRun run = kirinuma::testing::RunTool(
+      KIRINUMA_ASSETS_TOOL, {"--out", (dir / "game").string(), "--pictures-only", "--contact-sheet",
+                             (dir / "sheet.png").string()});
+  ASSERT_EQ(run.exit_code, 0) << run.err;
 
   kirinuma::testing::Frame565 screens;
   std::string error;
@@ -54,8 +52,6 @@ TEST(ContactSheetTest, ItsScreensAreTheGamesOwnFrames) {
     }
     EXPECT_EQ(differing, 0);
   }
-  std::error_code ignored;
-  fs::remove_all(dir, ignored);
 }
 
 }  // namespace
