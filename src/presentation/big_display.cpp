@@ -1,15 +1,10 @@
 // The display window during the BIG (round scenes, idle pictures and prompt,
 // round number) and while it ends, and the round scenes' moves.
-#include "platform/screen.h"
 #include "presentation/frame_hooks.h"
 
 namespace kirinuma::presentation {
 
 namespace {
-
-// The display window, right and bottom exclusive.
-constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
-constexpr int kWindowWidth = kWindowRight - kWindowLeft, kWindowHeight = kWindowBottom - kWindowTop;
 
 const PictureRef kPanorama("bg2");
 const PictureRef kGyo1("en-gyo1");
@@ -182,9 +177,8 @@ void DrawBigDisplay(Game& game, platform::Platform& platform) {
   Pictures p(game, platform);
   DrawDisplayBackground(game, platform, false);
   if (m.reels.ReelsSpinning == 1) {
-    platform.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    WindowClip clip(platform);
     DrawRoundScene(p, SceneOf(m.state.BigRound), m.display, d.SceneFrame);
-    platform.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight);
   } else {
     p.Cell(kLuckyA, d.LuckyAFrame, 81, 116);
     p.Cell(kLogo, d.LogoFrame, 150, 121);

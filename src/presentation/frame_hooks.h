@@ -9,6 +9,7 @@
 
 #include "machine/machine_io.h"
 #include "platform/platform.h"
+#include "platform/screen.h"
 #include "presentation/game.h"
 
 namespace kirinuma::presentation {
@@ -26,6 +27,26 @@ void DrawPanelAndTexts(Game& game, platform::Platform& platform);
 void DrawFrameOverlay(Game& game, platform::Platform& platform);
 
 // --- Shared by the drawings of the display window ---------------------------
+// The display window, right and bottom exclusive.
+inline constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
+inline constexpr int kWindowWidth = kWindowRight - kWindowLeft;
+inline constexpr int kWindowHeight = kWindowBottom - kWindowTop;
+
+// Clips the draws to the display window while it lives, then the whole
+// screen again.
+class WindowClip {
+ public:
+  explicit WindowClip(platform::Platform& platform) : platform_(platform) {
+    platform_.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+  }
+  ~WindowClip() { platform_.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight); }
+  WindowClip(const WindowClip&) = delete;
+  WindowClip& operator=(const WindowClip&) = delete;
+
+ private:
+  platform::Platform& platform_;
+};
+
 // The four scrolling layers that begin the display window; tinted green
 // (only these four draws) when asked.
 void DrawDisplayBackground(Game& game, platform::Platform& platform, bool tinted);

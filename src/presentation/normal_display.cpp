@@ -10,10 +10,6 @@ namespace kirinuma::presentation {
 
 namespace {
 
-// The display window, right and bottom exclusive.
-constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
-constexpr int kWindowWidth = 480, kWindowHeight = 255;
-
 const PictureRef kBackground("bg");
 const PictureRef kBackLayerLow("bg-s2-480");
 const PictureRef kBackLayerHigh("bg-u-440");
@@ -58,19 +54,6 @@ constexpr int kSwimmerEnd = 600, kSwimmerDeepest = 200;
 constexpr int kBonusSlideTop = 220, kLuckyFrom = 200;
 // The second fish school and the winning symbol enter from just right of the window.
 constexpr int kSecondSchoolX = 591;
-
-class WindowClip {
- public:
-  explicit WindowClip(platform::Platform& platform) : platform_(platform) {
-    platform_.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
-  }
-  ~WindowClip() { platform_.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight); }
-  WindowClip(const WindowClip&) = delete;
-  WindowClip& operator=(const WindowClip&) = delete;
-
- private:
-  platform::Platform& platform_;
-};
 
 // Cell `cell` of a horizontal sprite sheet, keyed.
 void DrawCell(platform::Platform& platform, int x, int y, int handle, int cell, int width,
