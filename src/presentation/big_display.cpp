@@ -16,21 +16,14 @@ const PictureRef kGyo6("en-gyo6");
 const PictureRef kNuvokamiMini("en-nuvokami-mini");
 const PictureRef kRoundFrame("en-round-bg");
 
-// A horizontal strip of equal cells.
-struct Sheet {
-  PictureRef picture;
-  int width, height;
-};
 const Sheet kE1{PictureRef("en-e1"), 300, 85};
 const Sheet kE2{PictureRef("en-e2"), 120, 85};
 const Sheet kE3{PictureRef("en-e3"), 360, 85};
 const Sheet kE4{PictureRef("en-e4"), 120, 66};
 const Sheet kE5{PictureRef("en-e5"), 120, 66};
-const Sheet kLuckyA{PictureRef("en-lucky-a"), 480, 255};
-const Sheet kLogo{PictureRef("en-nvo"), 318, 185};
 const Sheet kRoundNumber{PictureRef("en-round"), 90, 90};
-const Sheet kEndingMata{PictureRef("en-mata"), 480, 255};
-const Sheet kEndingOnem{PictureRef("en-onem"), 480, 255};
+const Sheet kEndingMata{PictureRef("en-mata"), kWindowWidth, kWindowHeight};
+const Sheet kEndingOnem{PictureRef("en-onem"), kWindowWidth, kWindowHeight};
 
 constexpr const char kPrompt[] = "リールを回してね";
 // The prompt's white outline, then its red fill two pixels right of the
@@ -53,7 +46,7 @@ class Pictures {
     platform_.BlitImagePart(x, y, src_x, 0, width, height, picture.Handle(assets_), 1);
   }
   void Cell(const Sheet& sheet, int cell, int x, int y) {
-    Part(sheet.picture, x, y, cell * sheet.width, sheet.width, sheet.height);
+    DrawCell(platform_, assets_, sheet, cell, x, y);
   }
   // The "bg2" panorama from its pan position, the backdrop of most scenes.
   void Panorama(int pan) {

@@ -26,6 +26,20 @@ void DrawPanelAndTexts(Game& game, platform::Platform& platform);
 // The frame-rate and video-memory lines.
 void DrawFrameOverlay(Game& game, platform::Platform& platform);
 
+// --- Shared by the drawings -----------------------------------------------
+// A horizontal sheet of equal cells, the first at the left.
+struct Sheet {
+  PictureRef picture;
+  int width, height;  // of one cell
+};
+
+// Cell `cell` of a sheet, keyed, its top-left corner at (x, y).
+inline void DrawCell(platform::Platform& platform, const AssetSlots& assets, const Sheet& sheet,
+                     int cell, int x, int y) {
+  platform.BlitImagePart(x, y, cell * sheet.width, 0, sheet.width, sheet.height,
+                         sheet.picture.Handle(assets), 1);
+}
+
 // --- Shared by the drawings of the display window ---------------------------
 // The display window, right and bottom exclusive.
 inline constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
@@ -46,6 +60,10 @@ class WindowClip {
  private:
   platform::Platform& platform_;
 };
+
+// The sheets shown in the window both in normal play and during the BIG.
+inline const Sheet kLuckyA{PictureRef("en-lucky-a"), kWindowWidth, kWindowHeight};
+inline const Sheet kLogo{PictureRef("en-nvo"), 318, 185};
 
 // The four scrolling layers that begin the display window; tinted green
 // (only these four draws) when asked.
