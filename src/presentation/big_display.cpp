@@ -1,6 +1,7 @@
 // The display window during the BIG (round scenes, idle pictures and prompt,
 // round number) and while it ends, and the round scenes' moves.
 #include "presentation/frame_hooks.h"
+#include "presentation/outlined_text.h"
 
 namespace kirinuma::presentation {
 
@@ -28,10 +29,7 @@ const Sheet kEndingOnem{PictureRef("en-onem"), kWindowWidth, kWindowHeight};
 constexpr const char kPrompt[] = "リールを回してね";
 // The prompt's white outline, then its red fill two pixels right of the
 // outline's centre.
-constexpr struct {
-  int x, y;
-} kPromptOutline[] = {{271, 349}, {271, 350}, {271, 351}, {269, 349}, {269, 350}, {269, 351}};
-constexpr int kPromptX = 272, kPromptY = 350;
+constexpr int kPromptOutlineX = 270, kPromptX = 272, kPromptY = 350;
 
 // The pictures of one frame: whole pictures opaque, parts keyed.
 class Pictures {
@@ -157,9 +155,10 @@ bool Advance(int& run, int speed, int end) {
 }
 
 void DrawPrompt(platform::Platform& platform) {
-  const int white = platform.MakeScreenColor(255, 255, 255);
-  for (const auto& at : kPromptOutline) platform.PrintTextAt(at.x, at.y, white, kPrompt);
-  platform.PrintTextAt(kPromptX, kPromptY, platform.MakeScreenColor(255, 0, 0), kPrompt);
+  if (!platform.DrawsTexts()) return;
+  DrawTextOutline(platform, kPromptOutlineX, kPromptY, platform.MakeScreenColor(255, 255, 255),
+                  kPrompt);
+  platform.DrawText(kPromptX, kPromptY, platform.MakeScreenColor(255, 0, 0), kPrompt);
 }
 
 }  // namespace
