@@ -221,8 +221,8 @@ void StepRoundScene(Game& game) {
 void StepTimer5BigDisplay(Game& game) {
   constexpr int kEndingCells = 4, kSceneCells = 6, kPanEnd = 160;
   DisplayState& d = game.display;
-  d.EndingFrame = (d.EndingFrame + 1) % kEndingCells;
-  d.SceneFrame = (d.SceneFrame + 1) % kSceneCells;
+  StepCycle(d.EndingFrame, kEndingCells);
+  StepCycle(d.SceneFrame, kSceneCells);
   int& pan = game.machine.display.ScenePan;
   if (pan < kPanEnd) pan += 1;
 }

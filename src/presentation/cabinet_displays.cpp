@@ -243,8 +243,7 @@ void FlipLampPhase(Game& game) {
 }
 
 void StepTimer20Display(Game& game) {
-  int& cycle = game.display.LampColourCycle;
-  cycle = cycle == 2 ? 0 : cycle + 1;
+  StepCycle(game.display.LampColourCycle, 3);  // 0, 1, 2
 }
 
 // A pressed button runs through its pressed cells and goes dark, so it is lit

@@ -76,6 +76,16 @@ void DrawPayoutDisplay(Game& game, platform::Platform& platform);
 void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell);
 
 // --- One step --------------------------------------------------------------
+// One count round a cycle of `length`, for the step timers and the pictures'
+// frame counters: the counter goes back to 0 on reaching `length`, and only
+// then is the result true.
+inline bool StepCycle(int& counter, int length) {
+  counter += 1;
+  if (counter < length) return false;
+  counter = 0;
+  return true;
+}
+
 // The display effects, with the BIG's round scene at its place among them.
 void StepDisplayEffects(Game& game, machine::MachineIo& io);
 void StepRoundScene(Game& game);

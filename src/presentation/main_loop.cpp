@@ -25,18 +25,10 @@ constexpr int kTimer10Period = 10;
 constexpr int kTimer20Period = 20;
 constexpr int kStopLockPeriod = 25;
 
-// Counts one step; true in the step in which the timer fires.
-bool TimerFires(int& counter, int period) {
-  counter += 1;
-  if (counter < period) return false;
-  counter = 0;
-  return true;
-}
-
 void RunStepTimers(Game& game, machine::MachineIo& io) {
   machine::Machine& m = game.machine;
   LoopState& loop = game.loop;
-  if (TimerFires(loop.StepTimer3, kTimer3Period)) {
+  if (StepCycle(loop.StepTimer3, kTimer3Period)) {
     StepTimer3LuckyFrames(game);
     machine::PurchaseTick(m);
     StepTimer3RevivalFrame(game);
@@ -45,17 +37,17 @@ void RunStepTimers(Game& game, machine::MachineIo& io) {
     if (m.state.BonusWonStage == 2) StepTimer3BonusSlide(game);
     StepTimer3StopButtons(game);
   }
-  if (TimerFires(loop.StepTimer5, kTimer5Period)) {
+  if (StepCycle(loop.StepTimer5, kTimer5Period)) {
     StepTimer5Display(game);
     StepTimer5BigDisplay(game);
     if (m.state.Betting == 1) machine::BetStep(m, io);
   }
-  if (TimerFires(loop.StepTimer10, kTimer10Period)) {
+  if (StepCycle(loop.StepTimer10, kTimer10Period)) {
     StepTimer10Display(game);
     if (m.reach.ReachHot != 1) FlipLampPhase(game);
   }
-  if (TimerFires(loop.StepTimer20, kTimer20Period)) StepTimer20Display(game);
-  if (TimerFires(loop.StopLockTimer, kStopLockPeriod)) StopLockTick(game);
+  if (StepCycle(loop.StepTimer20, kTimer20Period)) StepTimer20Display(game);
+  if (StepCycle(loop.StopLockTimer, kStopLockPeriod)) StopLockTick(game);
 }
 
 void DrawFrame(Game& game, platform::Platform& platform) {

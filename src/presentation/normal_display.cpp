@@ -51,12 +51,6 @@ constexpr int kBonusSlideTop = 220, kLuckyFrom = 200;
 // The second fish school and the winning symbol enter from just right of the window.
 constexpr int kSecondSchoolX = 591;
 
-// One cell on; the counter becomes 0 when it reaches `wrap`.
-void Advance(int& counter, int wrap) {
-  counter += 1;
-  if (counter >= wrap) counter = 0;
-}
-
 bool IsCutInKami(const machine::MachineState& s) {
   return s.ReachPattern == 39;
 }
@@ -254,12 +248,12 @@ void StepDisplayEffects(Game& game, machine::MachineIo& io) {
 }
 
 void StepTimer3LuckyFrames(Game& game) {
-  Advance(game.display.LuckyAFrame, 5);
-  Advance(game.display.LuckyFrame, 7);
+  StepCycle(game.display.LuckyAFrame, 5);
+  StepCycle(game.display.LuckyFrame, 7);
 }
 
 void StepTimer3RevivalFrame(Game& game) {
-  Advance(game.display.RevivalFrame, 8);
+  StepCycle(game.display.RevivalFrame, 8);
 }
 
 // The loop calls this only while BonusWonStage is 2.
@@ -271,17 +265,17 @@ void StepTimer3BonusSlide(Game& game) {
 
 void StepTimer5Display(Game& game) {
   DisplayState& d = game.display;
-  Advance(d.StripFrame, 6);
-  Advance(d.WhirlpoolFrame, 8);
-  Advance(d.FrontLayerScroll, 480);
+  StepCycle(d.StripFrame, 6);
+  StepCycle(d.WhirlpoolFrame, 8);
+  StepCycle(d.FrontLayerScroll, 480);
 }
 
 void StepTimer10Display(Game& game) {
   const machine::MachineState& s = game.machine.state;
   DisplayState& d = game.display;
-  Advance(d.BackLayerScroll, 480);
-  if (game.machine.reach.CutInActive == 1 || s.BonusWonStage != 0) Advance(d.CutInFrame, 4);
-  if (s.BonusWonStage == 2 || s.BigState == 1) Advance(d.LogoFrame, 8);
+  StepCycle(d.BackLayerScroll, 480);
+  if (game.machine.reach.CutInActive == 1 || s.BonusWonStage != 0) StepCycle(d.CutInFrame, 4);
+  if (s.BonusWonStage == 2 || s.BigState == 1) StepCycle(d.LogoFrame, 8);
 }
 
 }  // namespace kirinuma::presentation
