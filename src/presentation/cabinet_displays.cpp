@@ -55,6 +55,11 @@ constexpr DigitRow kOddDigit[] = {{2, 1}, {4, 3}, {6, 5}, {8, 7}, {10, 9}};
 constexpr int kDigitDraw = 10;
 constexpr int kSpinningDraw = 9;
 
+// One cell of the digits at (x, kDigitY); kBlankCell shows none.
+void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell) {
+  DrawCell(platform, game.assets, kDigits, cell, x, kDigitY);
+}
+
 template <int N>
 int DrawDigit(platform::Platform& platform, const DigitRow (&rows)[N]) {
   const int r = platform.RandomUpTo(kDigitDraw);
@@ -232,10 +237,6 @@ void DrawPayoutDisplay(Game& game, platform::Platform& platform) {
   // No game pays more than 15, so the tens cell is a 1 or nothing.
   if (value >= 10) DrawSevenSegment(game, platform, kPayoutTensX, 1);
   DrawSevenSegment(game, platform, kPayoutUnitsX, value % 10);
-}
-
-void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell) {
-  DrawCell(platform, game.assets, kDigits, cell, x, kDigitY);
 }
 
 void FlipLampPhase(Game& game) {

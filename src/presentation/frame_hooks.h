@@ -72,8 +72,6 @@ void DrawDisplayBackground(Game& game, platform::Platform& platform, bool tinted
 // the payout display while the reels are idle.
 void DrawRoulette(Game& game, platform::Platform& platform);
 void DrawPayoutDisplay(Game& game, platform::Platform& platform);
-// One 17 x 25 cell of "nuvo-digital" at (x, 375), keyed; cell 10 is blank.
-void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell);
 
 // --- One step --------------------------------------------------------------
 // One count round a cycle of `length`, for the step timers and the pictures'
