@@ -25,6 +25,8 @@ constexpr int kTimer10Period = 10;
 constexpr int kTimer20Period = 20;
 constexpr int kStopLockPeriod = 25;
 
+const PictureRef kCabinet("wak");
+
 void RunStepTimers(Game& game, machine::MachineIo& io) {
   machine::Machine& m = game.machine;
   LoopState& loop = game.loop;
@@ -138,8 +140,7 @@ bool RunPass(Game& game, platform::Platform& platform) {
   machine::EndGameWhenStopped(m, io);
   machine::AdvanceBonusWon(m, io);
 
-  static const int kCabinetSlot = PictureSlot("wak");
-  platform.BlitImage(0, 0, game.assets.Picture[kCabinetSlot], 0);
+  platform.BlitImage(0, 0, kCabinet.Handle(game.assets), 0);
   RunStepClock(game, platform, io);
   DrawFrame(game, platform);
 
