@@ -52,6 +52,12 @@ void RunStepTimers(Game& game, machine::MachineIo& io) {
   if (StepCycle(loop.StopLockTimer, kStopLockPeriod)) StopLockTick(game);
 }
 
+}  // namespace
+
+void DrawCabinetPicture(Game& game, platform::Platform& platform) {
+  platform.BlitImage(0, 0, kCabinet.Handle(game.assets), 0);
+}
+
 void DrawFrame(Game& game, platform::Platform& platform) {
   switch (game.machine.state.BigState) {
     case 1:
@@ -68,8 +74,6 @@ void DrawFrame(Game& game, platform::Platform& platform) {
   DrawPanelAndTexts(game, platform);
   DrawFrameOverlay(game, platform);
 }
-
-}  // namespace
 
 void SetUpGame(Game& game, platform::Platform& platform) {
   platform.SelectTargetScreen(platform::kBackScreen);
@@ -140,7 +144,7 @@ bool RunPass(Game& game, platform::Platform& platform) {
   machine::EndGameWhenStopped(m, io);
   machine::AdvanceBonusWon(m, io);
 
-  platform.BlitImage(0, 0, kCabinet.Handle(game.assets), 0);
+  DrawCabinetPicture(game, platform);
   RunStepClock(game, platform, io);
   DrawFrame(game, platform);
 
