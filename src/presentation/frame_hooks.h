@@ -6,6 +6,8 @@
 //   normal_display.cpp     the display window in normal play and its effects
 //   big_display.cpp        the display window during the BIG and its ending
 //   texts_and_panels.cpp   data panel, status line, banner, help and overlay
+// It also holds what those files share: the keyed cell of a sheet, the
+// display window and its clip, and the counters' cycle.
 
 #include "machine/machine_io.h"
 #include "platform/platform.h"
