@@ -10,6 +10,7 @@
 
 #include "game_folder.h"
 #include "presentation/frame_hooks.h"
+#include "presentation/main_loop.h"
 #include "support/drawn_game.h"
 
 namespace kirinuma::presentation {
@@ -59,9 +60,8 @@ BENCHMARK(BM_CabinetDisplaysNothingDrawn)->Unit(benchmark::kMicrosecond);
 void BM_CabinetPicture(benchmark::State& state) {
   testing::DrawnGame drawn;
   if (!Ready(drawn, state)) return;
-  const int wak = PictureHandle(drawn.game.assets, "wak");
   for (auto _ : state) {
-    drawn.platform.BlitImage(0, 0, wak, 0);
+    DrawCabinetPicture(drawn.game, drawn.platform);
     benchmark::DoNotOptimize(drawn.graphics.BackPixels());
     benchmark::ClobberMemory();
   }

@@ -25,6 +25,7 @@
 #include "platform/image_decode.h"
 #include "platform/text_renderer.h"
 #include "presentation/frame_hooks.h"
+#include "presentation/main_loop.h"
 #include "support/drawn_game.h"
 #include "support/frame_scenes.h"
 
@@ -68,25 +69,11 @@ void MakeBusiest(presentation::Game& game) {
   m.state.CoinsOut = 11000;
 }
 
-// The drawing of a pass: the cabinet picture, the display window of the
-// state, the cabinet parts and the texts.
+// The drawing of a pass, as the loop does it, without the steps between
+// its two parts.
 void DrawWholeFrame(testing::DrawnGame& g) {
-  static const presentation::PictureRef kCabinet("wak");
-  g.platform.BlitImage(0, 0, kCabinet.Handle(g.game.assets), 0);
-  switch (g.game.machine.state.BigState) {
-    case 1:
-      presentation::DrawBigDisplay(g.game, g.platform);
-      break;
-    case 2:
-      presentation::DrawBigEnding(g.game, g.platform);
-      break;
-    default:
-      presentation::DrawNormalDisplay(g.game, g.platform);
-      break;
-  }
-  presentation::DrawCabinetParts(g.game, g.platform);
-  presentation::DrawPanelAndTexts(g.game, g.platform);
-  presentation::DrawFrameOverlay(g.game, g.platform);
+  presentation::DrawCabinetPicture(g.game, g.platform);
+  presentation::DrawFrame(g.game, g.platform);
 }
 
 struct Rect {

@@ -6,8 +6,10 @@
 
 namespace kirinuma::presentation {
 
+// constexpr, so that the tables are in place before any dynamic initializer
+// runs: a PictureRef at file scope, in whatever file, looks its key up then.
 // clang-format off
-const AssetEntry kPictureTable[kPictureEntryCount] = {
+constexpr AssetEntry kPictureTable[kPictureEntryCount] = {
     {"load", "./img/any/load.bmp", -1},  // 0
     {"wak", "./img/dai/nuvo/wak.bmp", 0},  // 1
     {"start", "./img/dai/nuvo/start.bmp", 1},  // 2
@@ -101,7 +103,7 @@ const AssetEntry kPictureTable[kPictureEntryCount] = {
     {"datamini", "./img/any/datamini.bmp", 88},  // 90
 };
 
-const AssetEntry kSoundTable[kSoundEntryCount] = {
+constexpr AssetEntry kSoundTable[kSoundEntryCount] = {
     {"nuvo_rot", "./sound/dai/nuvo/nuvo_rot.OGG", 0},  // 1
     {"nuvo_rot2", "./sound/dai/nuvo/nuvo_rot2.OGG", 1},  // 2
     {"nuvo_single_rch", "./sound/dai/nuvo/nuvo_single_rch.OGG", 2},  // 3

@@ -1,15 +1,11 @@
 // The display window during the BIG (round scenes, idle pictures and prompt,
 // round number) and while it ends, and the round scenes' moves.
-#include "platform/screen.h"
 #include "presentation/frame_hooks.h"
+#include "presentation/outlined_text.h"
 
 namespace kirinuma::presentation {
 
 namespace {
-
-// The display window, right and bottom exclusive.
-constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
-constexpr int kWindowWidth = kWindowRight - kWindowLeft, kWindowHeight = kWindowBottom - kWindowTop;
 
 const PictureRef kPanorama("bg2");
 const PictureRef kGyo1("en-gyo1");
@@ -21,29 +17,19 @@ const PictureRef kGyo6("en-gyo6");
 const PictureRef kNuvokamiMini("en-nuvokami-mini");
 const PictureRef kRoundFrame("en-round-bg");
 
-// A horizontal strip of equal cells.
-struct Sheet {
-  PictureRef picture;
-  int width, height;
-};
 const Sheet kE1{PictureRef("en-e1"), 300, 85};
 const Sheet kE2{PictureRef("en-e2"), 120, 85};
 const Sheet kE3{PictureRef("en-e3"), 360, 85};
 const Sheet kE4{PictureRef("en-e4"), 120, 66};
 const Sheet kE5{PictureRef("en-e5"), 120, 66};
-const Sheet kLuckyA{PictureRef("en-lucky-a"), 480, 255};
-const Sheet kLogo{PictureRef("en-nvo"), 318, 185};
 const Sheet kRoundNumber{PictureRef("en-round"), 90, 90};
-const Sheet kEndingMata{PictureRef("en-mata"), 480, 255};
-const Sheet kEndingOnem{PictureRef("en-onem"), 480, 255};
+const Sheet kEndingMata{PictureRef("en-mata"), kWindowWidth, kWindowHeight};
+const Sheet kEndingOnem{PictureRef("en-onem"), kWindowWidth, kWindowHeight};
 
 constexpr const char kPrompt[] = "リールを回してね";
 // The prompt's white outline, then its red fill two pixels right of the
 // outline's centre.
-constexpr struct {
-  int x, y;
-} kPromptOutline[] = {{271, 349}, {271, 350}, {271, 351}, {269, 349}, {269, 350}, {269, 351}};
-constexpr int kPromptX = 272, kPromptY = 350;
+constexpr int kPromptOutlineX = 270, kPromptX = 272, kPromptY = 350;
 
 // The pictures of one frame: whole pictures opaque, parts keyed.
 class Pictures {
@@ -58,7 +44,7 @@ class Pictures {
     platform_.BlitImagePart(x, y, src_x, 0, width, height, picture.Handle(assets_), 1);
   }
   void Cell(const Sheet& sheet, int cell, int x, int y) {
-    Part(sheet.picture, x, y, cell * sheet.width, sheet.width, sheet.height);
+    DrawCell(platform_, assets_, sheet, cell, x, y);
   }
   // The "bg2" panorama from its pan position, the backdrop of most scenes.
   void Panorama(int pan) {
@@ -169,9 +155,10 @@ bool Advance(int& run, int speed, int end) {
 }
 
 void DrawPrompt(platform::Platform& platform) {
-  const int white = platform.MakeScreenColor(255, 255, 255);
-  for (const auto& at : kPromptOutline) platform.PrintTextAt(at.x, at.y, white, kPrompt);
-  platform.PrintTextAt(kPromptX, kPromptY, platform.MakeScreenColor(255, 0, 0), kPrompt);
+  if (!platform.DrawsTexts()) return;
+  DrawTextOutline(platform, kPromptOutlineX, kPromptY, platform.MakeScreenColor(255, 255, 255),
+                  kPrompt);
+  platform.DrawText(kPromptX, kPromptY, platform.MakeScreenColor(255, 0, 0), kPrompt);
 }
 
 }  // namespace
@@ -182,9 +169,8 @@ void DrawBigDisplay(Game& game, platform::Platform& platform) {
   Pictures p(game, platform);
   DrawDisplayBackground(game, platform, false);
   if (m.reels.ReelsSpinning == 1) {
-    platform.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
+    WindowClip clip(platform);
     DrawRoundScene(p, SceneOf(m.state.BigRound), m.display, d.SceneFrame);
-    platform.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight);
   } else {
     p.Cell(kLuckyA, d.LuckyAFrame, 81, 116);
     p.Cell(kLogo, d.LogoFrame, 150, 121);
@@ -235,8 +221,8 @@ void StepRoundScene(Game& game) {
 void StepTimer5BigDisplay(Game& game) {
   constexpr int kEndingCells = 4, kSceneCells = 6, kPanEnd = 160;
   DisplayState& d = game.display;
-  d.EndingFrame = (d.EndingFrame + 1) % kEndingCells;
-  d.SceneFrame = (d.SceneFrame + 1) % kSceneCells;
+  StepCycle(d.EndingFrame, kEndingCells);
+  StepCycle(d.SceneFrame, kSceneCells);
   int& pan = game.machine.display.ScenePan;
   if (pan < kPanEnd) pan += 1;
 }

@@ -9,12 +9,12 @@ namespace kirinuma::presentation {
 
 namespace {
 
-const PictureRef kDigits("nuvo-digital");
+const Sheet kDigits{PictureRef("nuvo-digital"), 17, 25};
 const PictureRef kStart("start");
 const PictureRef kInsert("insert");
 const PictureRef kBetLamp[3] = {PictureRef("bet1"), PictureRef("bet2"), PictureRef("bet3")};
-const PictureRef kLever("lever");
-const PictureRef kButton("button");
+const Sheet kLever{PictureRef("lever"), 39, 49};
+const Sheet kButton{PictureRef("button"), 39, 41};
 
 struct Spot {
   int x, y;
@@ -29,8 +29,6 @@ constexpr LampPosition kLampPair[2][2] = {
 };
 
 constexpr int kDigitY = 375;
-constexpr int kDigitWidth = 17;
-constexpr int kDigitHeight = 25;
 constexpr int kBlankCell = 10;
 constexpr int kRouletteX[3] = {290, 309, 328};  // Left, Down, Right
 constexpr int kPayoutTensX = 428;
@@ -41,10 +39,8 @@ constexpr Spot kStartSpot = {65, 379};
 constexpr Spot kInsertSpot = {567, 310};
 constexpr Spot kBetSpot[3] = {{19, 223}, {19, 265}, {19, 307}};
 constexpr Spot kLeverSpot = {54, 435};
-constexpr int kLeverWidth = 39, kLeverHeight = 49;
 constexpr int kLeverRestFrame = 5;  // the animation's end, shown as cell 0
 constexpr Spot kButtonSpot[3] = {{209, 434}, {298, 434}, {387, 434}};
-constexpr int kButtonWidth = 39, kButtonHeight = 41;
 
 // The roulette's digit once a paying game's reels rest: RandomUpTo(10)
 // against the inclusive tops, first row that holds the draw. A 3-medal game
@@ -58,6 +54,11 @@ constexpr DigitRow kThreeMedalDigit[] = {{2, 0}, {4, 2}, {6, 4}, {8, 6}, {10, 8}
 constexpr DigitRow kOddDigit[] = {{2, 1}, {4, 3}, {6, 5}, {8, 7}, {10, 9}};
 constexpr int kDigitDraw = 10;
 constexpr int kSpinningDraw = 9;
+
+// One cell of the digits at (x, kDigitY); kBlankCell shows none.
+void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell) {
+  DrawCell(platform, game.assets, kDigits, cell, x, kDigitY);
+}
 
 template <int N>
 int DrawDigit(platform::Platform& platform, const DigitRow (&rows)[N]) {
@@ -149,8 +150,7 @@ void DrawBetLamps(Game& game, platform::Platform& platform) {
 void DrawLever(Game& game, platform::Platform& platform) {
   const int frame = game.machine.lever.LeverFrame;
   const int cell = frame == kLeverRestFrame ? 0 : frame;
-  platform.BlitImagePart(kLeverSpot.x, kLeverSpot.y, cell * kLeverWidth, 0, kLeverWidth,
-                         kLeverHeight, kLever.Handle(game.assets), 1);
+  DrawCell(platform, game.assets, kLever, cell, kLeverSpot.x, kLeverSpot.y);
 }
 
 void DrawStopButtons(Game& game, platform::Platform& platform) {
@@ -159,8 +159,7 @@ void DrawStopButtons(Game& game, platform::Platform& platform) {
     int cell = lever.StopButtonLamp[i];
     // Lit but locked: dark, so a button looks lit only when it takes a press.
     if (cell == 1 && lever.StopLock == 1) cell = 0;
-    platform.BlitImagePart(kButtonSpot[i].x, kButtonSpot[i].y, cell * kButtonWidth, 0, kButtonWidth,
-                           kButtonHeight, kButton.Handle(game.assets), 1);
+    DrawCell(platform, game.assets, kButton, cell, kButtonSpot[i].x, kButtonSpot[i].y);
   }
 }
 
@@ -240,18 +239,12 @@ void DrawPayoutDisplay(Game& game, platform::Platform& platform) {
   DrawSevenSegment(game, platform, kPayoutUnitsX, value % 10);
 }
 
-void DrawSevenSegment(Game& game, platform::Platform& platform, int x, int cell) {
-  platform.BlitImagePart(x, kDigitY, cell * kDigitWidth, 0, kDigitWidth, kDigitHeight,
-                         kDigits.Handle(game.assets), 1);
-}
-
 void FlipLampPhase(Game& game) {
   game.display.LampPhase ^= 1;
 }
 
 void StepTimer20Display(Game& game) {
-  int& cycle = game.display.LampColourCycle;
-  cycle = cycle == 2 ? 0 : cycle + 1;
+  StepCycle(game.display.LampColourCycle, 3);  // 0, 1, 2
 }
 
 // A pressed button runs through its pressed cells and goes dark, so it is lit

@@ -25,18 +25,12 @@ constexpr int kTimer10Period = 10;
 constexpr int kTimer20Period = 20;
 constexpr int kStopLockPeriod = 25;
 
-// Counts one step; true in the step in which the timer fires.
-bool TimerFires(int& counter, int period) {
-  counter += 1;
-  if (counter < period) return false;
-  counter = 0;
-  return true;
-}
+const PictureRef kCabinet("wak");
 
 void RunStepTimers(Game& game, machine::MachineIo& io) {
   machine::Machine& m = game.machine;
   LoopState& loop = game.loop;
-  if (TimerFires(loop.StepTimer3, kTimer3Period)) {
+  if (StepCycle(loop.StepTimer3, kTimer3Period)) {
     StepTimer3LuckyFrames(game);
     machine::PurchaseTick(m);
     StepTimer3RevivalFrame(game);
@@ -45,17 +39,23 @@ void RunStepTimers(Game& game, machine::MachineIo& io) {
     if (m.state.BonusWonStage == 2) StepTimer3BonusSlide(game);
     StepTimer3StopButtons(game);
   }
-  if (TimerFires(loop.StepTimer5, kTimer5Period)) {
+  if (StepCycle(loop.StepTimer5, kTimer5Period)) {
     StepTimer5Display(game);
     StepTimer5BigDisplay(game);
     if (m.state.Betting == 1) machine::BetStep(m, io);
   }
-  if (TimerFires(loop.StepTimer10, kTimer10Period)) {
+  if (StepCycle(loop.StepTimer10, kTimer10Period)) {
     StepTimer10Display(game);
     if (m.reach.ReachHot != 1) FlipLampPhase(game);
   }
-  if (TimerFires(loop.StepTimer20, kTimer20Period)) StepTimer20Display(game);
-  if (TimerFires(loop.StopLockTimer, kStopLockPeriod)) StopLockTick(game);
+  if (StepCycle(loop.StepTimer20, kTimer20Period)) StepTimer20Display(game);
+  if (StepCycle(loop.StopLockTimer, kStopLockPeriod)) StopLockTick(game);
+}
+
+}  // namespace
+
+void DrawCabinetPicture(Game& game, platform::Platform& platform) {
+  platform.BlitImage(0, 0, kCabinet.Handle(game.assets), 0);
 }
 
 void DrawFrame(Game& game, platform::Platform& platform) {
@@ -74,8 +74,6 @@ void DrawFrame(Game& game, platform::Platform& platform) {
   DrawPanelAndTexts(game, platform);
   DrawFrameOverlay(game, platform);
 }
-
-}  // namespace
 
 void SetUpGame(Game& game, platform::Platform& platform) {
   platform.SelectTargetScreen(platform::kBackScreen);
@@ -146,8 +144,7 @@ bool RunPass(Game& game, platform::Platform& platform) {
   machine::EndGameWhenStopped(m, io);
   machine::AdvanceBonusWon(m, io);
 
-  static const int kCabinetSlot = PictureSlot("wak");
-  platform.BlitImage(0, 0, game.assets.Picture[kCabinetSlot], 0);
+  DrawCabinetPicture(game, platform);
   RunStepClock(game, platform, io);
   DrawFrame(game, platform);
 

@@ -53,4 +53,11 @@ int RunStepClock(Game& game, platform::Platform& platform, machine::MachineIo& i
 // then the five step timers.
 void SimulationStep(Game& game, machine::MachineIo& io);
 
+// A pass's drawing, in two parts with the pass's steps between them: first
+// the cabinet picture over the whole screen, then the rest of the frame (the
+// display window by BigState, the cabinet parts, the panel and texts, the
+// overlay).
+void DrawCabinetPicture(Game& game, platform::Platform& platform);
+void DrawFrame(Game& game, platform::Platform& platform);
+
 }  // namespace kirinuma::presentation

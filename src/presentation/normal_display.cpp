@@ -10,39 +10,31 @@ namespace kirinuma::presentation {
 
 namespace {
 
-// The display window, right and bottom exclusive.
-constexpr int kWindowLeft = 81, kWindowTop = 116, kWindowRight = 561, kWindowBottom = 371;
-constexpr int kWindowWidth = 480, kWindowHeight = 255;
-
 const PictureRef kBackground("bg");
 const PictureRef kBackLayerLow("bg-s2-480");
 const PictureRef kBackLayerHigh("bg-u-440");
 const PictureRef kFrontLayer("bg-s-480");
 const PictureRef kSwimmer("en-skn");
-const PictureRef kRevival("en-kairyu");
-const PictureRef kWhirlpool("en-uzu");
+const Sheet kRevival{PictureRef("en-kairyu"), kWindowWidth, kWindowHeight};
+const Sheet kWhirlpool{PictureRef("en-uzu"), kWindowWidth, kWindowHeight};
 const PictureRef kRock("en-reach-nuvokami-iwa");
-const PictureRef kCutIn("en-reach-nuvota");
-const PictureRef kCutInKami("en-reach-nuvokami");
 const PictureRef kCutInLost("en-reach-nuvota-hazure");
 const PictureRef kCutInWon("en-reach-nuvota-atari");
 const PictureRef kCutInWonKami("en-reach-nuvokami-atari");
-const PictureRef kCutInRising("en-reach-nuvota-up");
-const PictureRef kCutInRisingKami("en-reach-nuvokami-up");
 const PictureRef kSecondSchool("en-gyogun2");
-const PictureRef kLuckyA("en-lucky-a");
 const PictureRef kSchool("en-gyogun");
 const PictureRef kColumn("en-ebig");
-const PictureRef kLogo("en-nvo");
-const PictureRef kLucky("en-lucky");
 const PictureRef kBubbles1("en-awa1");
 const PictureRef kBubbles2("en-awa2");
 
-// Cell sizes of the sprite sheets.
+// The cut-in's sheets, and the tops of its still pictures, as wide as a cell.
 constexpr int kCutInWidth = 342, kCutInHeight = 646, kCutInStillHeight = 337;
+const Sheet kCutIn{PictureRef("en-reach-nuvota"), kCutInWidth, kCutInHeight};
+const Sheet kCutInKami{PictureRef("en-reach-nuvokami"), kCutInWidth, kCutInHeight};
+const Sheet kCutInRising{PictureRef("en-reach-nuvota-up"), kCutInWidth, kCutInHeight};
+const Sheet kCutInRisingKami{PictureRef("en-reach-nuvokami-up"), kCutInWidth, kCutInHeight};
+const Sheet kLucky{PictureRef("en-lucky"), 435, 110};
 constexpr int kRockWidth = 270;
-constexpr int kLogoWidth = 318, kLogoHeight = 185;
-constexpr int kLuckyWidth = 435, kLuckyHeight = 110;
 constexpr int kReelBandHeight = 85;
 // A band shows the middle of its 600-pixel run: half a cell at each edge.
 constexpr int kReelBandShift = 60;
@@ -58,31 +50,6 @@ constexpr int kSwimmerEnd = 600, kSwimmerDeepest = 200;
 constexpr int kBonusSlideTop = 220, kLuckyFrom = 200;
 // The second fish school and the winning symbol enter from just right of the window.
 constexpr int kSecondSchoolX = 591;
-
-class WindowClip {
- public:
-  explicit WindowClip(platform::Platform& platform) : platform_(platform) {
-    platform_.SetClipRect(kWindowLeft, kWindowTop, kWindowRight, kWindowBottom);
-  }
-  ~WindowClip() { platform_.SetClipRect(0, 0, platform::kScreenWidth, platform::kScreenHeight); }
-  WindowClip(const WindowClip&) = delete;
-  WindowClip& operator=(const WindowClip&) = delete;
-
- private:
-  platform::Platform& platform_;
-};
-
-// Cell `cell` of a horizontal sprite sheet, keyed.
-void DrawCell(platform::Platform& platform, int x, int y, int handle, int cell, int width,
-              int height) {
-  platform.BlitImagePart(x, y, cell * width, 0, width, height, handle, 1);
-}
-
-// One cell on; the counter becomes 0 when it reaches `wrap`.
-void Advance(int& counter, int wrap) {
-  counter += 1;
-  if (counter >= wrap) counter = 0;
-}
 
 bool IsCutInKami(const machine::MachineState& s) {
   return s.ReachPattern == 39;
@@ -130,8 +97,7 @@ void DrawCutIn(Game& game, platform::Platform& platform) {
   const bool kami = IsCutInKami(s);
   if (game.machine.reach.CutInActive == 1) {
     WindowClip clip(platform);
-    DrawCell(platform, 150, slide - 600, (kami ? kCutInKami : kCutIn).Handle(a), frame, kCutInWidth,
-             kCutInHeight);
+    DrawCell(platform, a, kami ? kCutInKami : kCutIn, frame, 150, slide - 600);
     return;
   }
   if (s.BonusWonStage == 0) {
@@ -145,8 +111,7 @@ void DrawCutIn(Game& game, platform::Platform& platform) {
                            (kami ? kCutInWonKami : kCutInWon).Handle(a), 1);
   } else if (slide > kWonPictureLast) {
     WindowClip clip(platform);
-    DrawCell(platform, 150, 2156 - 3 * slide, (kami ? kCutInRisingKami : kCutInRising).Handle(a),
-             frame, kCutInWidth, kCutInHeight);
+    DrawCell(platform, a, kami ? kCutInRisingKami : kCutInRising, frame, 150, 2156 - 3 * slide);
   }
 }
 
@@ -184,11 +149,10 @@ void DrawLogoLuckyAndReels(Game& game, platform::Platform& platform) {
   const DisplayState& d = game.display;
   WindowClip clip(platform);
   if (m.state.BonusWonStage == 2) {
-    DrawCell(platform, 150, m.display.BonusSlide - 99, kLogo.Handle(a), d.LogoFrame, kLogoWidth,
-             kLogoHeight);
+    DrawCell(platform, a, kLogo, d.LogoFrame, 150, m.display.BonusSlide - 99);
   }
   if (m.display.BonusSlide >= kLuckyFrom) {
-    DrawCell(platform, 105, 235, kLucky.Handle(a), d.LuckyFrame, kLuckyWidth, kLuckyHeight);
+    DrawCell(platform, a, kLucky, d.LuckyFrame, 105, 235);
   }
   static constexpr int kBandY[3] = {120, 205, 290};
   for (int reel = 0; reel < 3; ++reel) {
@@ -231,19 +195,16 @@ void DrawNormalDisplay(Game& game, platform::Platform& platform) {
   DrawRoulette(game, platform);
   DrawSwimmer(game, platform);
   if (m.reach.RevivalActive == 1 && m.reach.RevivalStep >= 50 && m.reach.RevivalStep <= 99) {
-    DrawCell(platform, kWindowLeft, kWindowTop, kRevival.Handle(a), d.RevivalFrame, kWindowWidth,
-             kWindowHeight);
+    DrawCell(platform, a, kRevival, d.RevivalFrame, kWindowLeft, kWindowTop);
   }
   if (m.reach.WhirlpoolActive == 1) {
-    DrawCell(platform, kWindowLeft, kWindowTop, kWhirlpool.Handle(a), d.WhirlpoolFrame,
-             kWindowWidth, kWindowHeight);
+    DrawCell(platform, a, kWhirlpool, d.WhirlpoolFrame, kWindowLeft, kWindowTop);
   }
   DrawRock(game, platform);
   DrawCutIn(game, platform);
   if (m.state.BonusWonStage == 1 || m.state.BonusWonStage == 2) DrawWinningSymbol(game, platform);
   if (m.display.BonusSlide >= kLuckyFrom) {
-    DrawCell(platform, kWindowLeft, kWindowTop, kLuckyA.Handle(a), d.LuckyAFrame, kWindowWidth,
-             kWindowHeight);
+    DrawCell(platform, a, kLuckyA, d.LuckyAFrame, kWindowLeft, kWindowTop);
   }
   if (m.display.FishSchoolActive == 1) DrawFishSchool(game, platform);
   DrawLogoLuckyAndReels(game, platform);
@@ -287,12 +248,12 @@ void StepDisplayEffects(Game& game, machine::MachineIo& io) {
 }
 
 void StepTimer3LuckyFrames(Game& game) {
-  Advance(game.display.LuckyAFrame, 5);
-  Advance(game.display.LuckyFrame, 7);
+  StepCycle(game.display.LuckyAFrame, 5);
+  StepCycle(game.display.LuckyFrame, 7);
 }
 
 void StepTimer3RevivalFrame(Game& game) {
-  Advance(game.display.RevivalFrame, 8);
+  StepCycle(game.display.RevivalFrame, 8);
 }
 
 // The loop calls this only while BonusWonStage is 2.
@@ -304,17 +265,17 @@ void StepTimer3BonusSlide(Game& game) {
 
 void StepTimer5Display(Game& game) {
   DisplayState& d = game.display;
-  Advance(d.StripFrame, 6);
-  Advance(d.WhirlpoolFrame, 8);
-  Advance(d.FrontLayerScroll, 480);
+  StepCycle(d.StripFrame, 6);
+  StepCycle(d.WhirlpoolFrame, 8);
+  StepCycle(d.FrontLayerScroll, 480);
 }
 
 void StepTimer10Display(Game& game) {
   const machine::MachineState& s = game.machine.state;
   DisplayState& d = game.display;
-  Advance(d.BackLayerScroll, 480);
-  if (game.machine.reach.CutInActive == 1 || s.BonusWonStage != 0) Advance(d.CutInFrame, 4);
-  if (s.BonusWonStage == 2 || s.BigState == 1) Advance(d.LogoFrame, 8);
+  StepCycle(d.BackLayerScroll, 480);
+  if (game.machine.reach.CutInActive == 1 || s.BonusWonStage != 0) StepCycle(d.CutInFrame, 4);
+  if (s.BonusWonStage == 2 || s.BigState == 1) StepCycle(d.LogoFrame, 8);
 }
 
 }  // namespace kirinuma::presentation

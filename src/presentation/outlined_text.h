@@ -1,7 +1,7 @@
 #pragma once
 // A text with a one-pixel outline: six draws in the outline colour around
 // the point, then the fill at the point. The panel values and the autoplay
-// banner use it.
+// banner use it; the BIG's prompt draws the outline alone.
 
 #include <algorithm>
 #include <cstddef>
@@ -15,12 +15,18 @@ namespace kirinuma::presentation {
 // Where the outline's six draws stand, relative to the fill, in drawing order.
 inline constexpr int kOutlineOffsets[6][2] = {{1, -1}, {1, 0}, {1, 1}, {-1, -1}, {-1, 0}, {-1, 1}};
 
+// The outline's six draws of an already formatted text around (x, y).
+inline void DrawTextOutline(platform::Platform& platform, int x, int y, int colour,
+                            std::string_view text) {
+  for (const auto& offset : kOutlineOffsets) {
+    platform.DrawText(x + offset[0], y + offset[1], colour, text);
+  }
+}
+
 // An already formatted text, outlined; its top-left corner stands at (x, y).
 inline void DrawOutlinedText(platform::Platform& platform, int x, int y, int outline_colour,
                              int fill_colour, std::string_view text) {
-  for (const auto& offset : kOutlineOffsets) {
-    platform.DrawText(x + offset[0], y + offset[1], outline_colour, text);
-  }
+  DrawTextOutline(platform, x, y, outline_colour, text);
   platform.DrawText(x, y, fill_colour, text);
 }
 

@@ -76,6 +76,16 @@ TEST(AssetTable, ThreeEntriesAreLoadedButNotKept) {
   EXPECT_EQ(SoundSlot("efc_01"), kSoundSlotCount - 1);
 }
 
+// Looked up while this file's initializers run, which may be before the
+// table's own file has run any.
+const PictureRef kEarlyRef("datamini");
+
+TEST(AssetTable, APictureRefAtFileScopeFindsItsSlotWhicheverFileStartsFirst) {
+  AssetSlots slots;
+  slots.Picture[kPictureSlotCount - 1] = 42;
+  EXPECT_EQ(kEarlyRef.Handle(slots), 42);
+}
+
 class LoadAssetsTest : public ::testing::Test {
  protected:
   void Load() { LoadAssets(slots, platform, picture_failed); }
