@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "game_folder.h"
 #include "memcpy_reference.h"
 #include "platform/graphics.h"
 #include "platform/image_decode.h"
@@ -132,16 +133,11 @@ std::int64_t CoveredBytes(testing::DrawnGame& g) {
 
 // Where the pictures come from when the benchmark is not run with the
 // environment of the tests.
-void UseGameFolder() {
-  if (std::getenv("KIRINUMA_GAME_DIR") == nullptr)
-    setenv("KIRINUMA_GAME_DIR", KIRINUMA_BENCH_GAME_DIR, 0);
-}
-
 class BusiestFrame {
  public:
   // The busiest state of normal play.
   BusiestFrame() {
-    UseGameFolder();
+    bench::UseGameFolder();
     drawn.platform.SeedRandom(11);
     ok_ = drawn.SetUp();
     if (!ok_) {
@@ -155,7 +151,7 @@ class BusiestFrame {
   }
   // The state of a scene, reached by playing.
   explicit BusiestFrame(const char* scene_name) {
-    UseGameFolder();
+    bench::UseGameFolder();
     const testing::FrameScene* scene = testing::FindFrameScene(scene_name);
     if (scene == nullptr) {
       error_ = std::string("no scene ") + scene_name;
