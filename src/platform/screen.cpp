@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstring>
 #include <utility>
 
@@ -542,10 +543,11 @@ void Screen::ExecutePicture(const Picture& picture, int x, int y, int sx, int sy
   const PictureSpans* spans = keyed                   ? &picture.keyed_spans
                               : picture.alpha.empty() ? nullptr
                                                       : &picture.opaque_spans;
+  std::uint16_t* const target = target_row(0);
   for (int row = area.top; row < area.bottom; ++row) {
     const int picture_row = first_row + (row - area.top);
     const size_t at = static_cast<size_t>(picture_row) * picture.width + column;
-    std::uint16_t* dst = target_row(row) + area.left;
+    std::uint16_t* dst = target + static_cast<size_t>(row) * kScreenWidth + area.left;
     const std::uint16_t* own = picture.pixels.data() + at;
     const std::uint16_t* src = tinted_ ? tinted + at : own;
     const std::uint8_t* alpha = picture.alpha.empty() ? nullptr : picture.alpha.data() + at;
@@ -585,49 +587,38 @@ void Screen::ExecutePicture(const Picture& picture, int x, int y, int sx, int sy
   }
 }
 
-void Screen::Drew(int row, int from, int to) {
-  if (target_ != kBack) {
-    compare_all_ = true;
-    return;
-  }
-  const Blocks blocks = BlockRange(from / kBlockWidth, (to - 1) / kBlockWidth + 1);
-  drawn_[row] |= blocks;
-  for (RowHolds& holds : holds_[row]) holds.blocks &= ~blocks;
-}
-
 void Screen::DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
                          int column) {
   const std::uint16_t* own =
       picture.pixels.data() + static_cast<size_t>(picture_row) * picture.width + column;
   const int offset = column - left;
-  // The row's record of this picture, else the one that holds the fewest blocks.
+  // The row's record of this picture at this place; else the picture's
+  // record elsewhere, else the one that holds the fewest blocks, is replaced.
   std::array<RowHolds, kHoldsPerRow>& records = holds_[row];
-  RowHolds* holds = &records[0];
+  RowHolds* holds = nullptr;
   bool same = false;
   for (RowHolds& r : records) {
-    if (r.picture == picture.id && r.picture_row == picture_row && r.offset == offset) {
-      holds = &r;
-      same = true;
-      break;
-    }
-    if (__builtin_popcount(r.blocks) < __builtin_popcount(holds->blocks)) holds = &r;
+    if (r.picture != picture.id) continue;
+    holds = &r;
+    same = r.picture_row == picture_row && r.offset == offset;
+    if (same) break;
   }
-  const Blocks held = same ? holds->blocks : 0;
+  if (holds == nullptr) {
+    holds = std::popcount(records[1].blocks) < std::popcount(records[0].blocks) ? &records[1]
+                                                                                : &records[0];
+  }
   std::uint16_t* dst = back_.data() + static_cast<size_t>(row) * kScreenWidth;
   // The runs of blocks not already holding these pixels are copied.
-  for (int x = left; x < right;) {
-    const int block = x / kBlockWidth;
-    if (held & (Blocks{1} << block)) {
-      x = (block + 1) * kBlockWidth;
-      continue;
-    }
-    int to = x;
-    while (to < right && !(held & (Blocks{1} << (to / kBlockWidth)))) {
-      to = std::min(right, (to / kBlockWidth + 1) * kBlockWidth);
-    }
-    std::memcpy(dst + x, own + (x - left), static_cast<size_t>(to - x) * sizeof *dst);
-    Drew(row, x, to);
-    x = to;
+  Blocks copy = BlockRange(left / kBlockWidth, (right - 1) / kBlockWidth + 1);
+  if (same) copy &= ~holds->blocks;
+  while (copy != 0) {
+    const int first = std::countr_zero(copy);
+    const int count = std::countr_one(copy >> first);
+    copy &= ~BlockRange(first, first + count);
+    const int from = std::max(left, first * kBlockWidth);
+    const int to = std::min(right, (first + count) * kBlockWidth);
+    std::memcpy(dst + from, own + (from - left), static_cast<size_t>(to - from) * sizeof *dst);
+    Drew(row, from, to);
   }
   // Now every block wholly inside [left, right) holds the picture's row.
   const Blocks within = BlockRange((left + kBlockWidth - 1) / kBlockWidth, right / kBlockWidth);
@@ -647,13 +638,14 @@ void Screen::ExecuteCoverage(const std::uint16_t* coverage, bool mono, int w, in
   if (tinted_) {
     color = static_cast<std::uint16_t>(Tint565<unsigned>(color, tint_[0], tint_[1], tint_[2]));
   }
+  std::uint16_t* const target = target_row(0);
   for (int row = area.top; row < area.bottom; ++row) {
     const std::uint16_t* c =
         coverage + static_cast<size_t>(row - area.top + cut_y) * w + static_cast<size_t>(cut_x);
     if (mono) {
-      MaskRow(target_row(row) + area.left, color, c, n);
+      MaskRow(target + static_cast<size_t>(row) * kScreenWidth + area.left, color, c, n);
     } else {
-      BlendColorRow(target_row(row) + area.left, color, c, n);
+      BlendColorRow(target + static_cast<size_t>(row) * kScreenWidth + area.left, color, c, n);
     }
     Drew(row, area.left, area.right);
   }
@@ -694,8 +686,8 @@ RowSpan Screen::PresentBackToVisible() {
     drawn_[y] = 0;
     const size_t at = static_cast<size_t>(y) * kScreenWidth;
     while (blocks != 0) {
-      const int first = __builtin_ctz(blocks);
-      const int count = __builtin_ctz(~(blocks >> first));
+      const int first = std::countr_zero(blocks);
+      const int count = std::countr_one(blocks >> first);
       blocks &= ~BlockRange(first, first + count);
       const size_t from = at + static_cast<size_t>(first) * kBlockWidth;
       const size_t bytes = static_cast<size_t>(count) * kBlockWidth * sizeof(std::uint16_t);

@@ -174,8 +174,17 @@ class Screen {
   static constexpr Blocks BlockRange(int first, int end) {
     return first < end ? ((Blocks{1} << end) - 1) & ~((Blocks{1} << first) - 1) : Blocks{0};
   }
-  // Columns [from, to) of the target's row were drawn on.
-  void Drew(int row, int from, int to);
+  // Columns [from, to) of the target's row were drawn on (every draw's row:
+  // kept small enough to inline).
+  void Drew(int row, int from, int to) {
+    if (target_ != kBack) {
+      compare_all_ = true;
+      return;
+    }
+    const Blocks blocks = BlockRange(from / kBlockWidth, (to - 1) / kBlockWidth + 1);
+    drawn_[row] |= blocks;
+    for (RowHolds& holds : holds_[row]) holds.blocks &= ~blocks;
+  }
   // An opaque draw of a picture's row whose blocks already holding it are passed over.
   // Screen columns [left, right) of the row show the picture's row from column on.
   void DrawHeldRow(const Picture& picture, int row, int picture_row, int left, int right,
